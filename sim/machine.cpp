@@ -1,0 +1,240 @@
+#include "sim/machine.h"
+
+#include "sim/boot.h"
+#include "sim/dos/dos.h"
+#include "sim/keyboard/keyboard.h"
+#include "sim/video/mouse.h"
+#include "sim/video/video.h"
+
+namespace sim {
+
+namespace {
+Machine* g_current = nullptr;
+constexpr int MAX_NESTING = 64;
+constexpr Clock IDLE_SETTLE = 3 * CLOCKS_PER_TICK;
+}  // namespace
+
+Machine& Machine::current() { return *g_current; }
+Machine* Machine::current_or_null() { return g_current; }
+
+Machine::Machine() {
+    previous_current_ = g_current;
+    g_current = this;
+    install_vector_table(*this);
+    install_bios_data(*this);
+    install_interrupt_controller(*this);
+    install_timer(*this);
+    install_bios_services(*this);
+    install_keyboard(*this);
+    install_video(*this);
+    install_mouse(*this);
+    install_dos(*this);
+    cpu_ = std::make_unique<Fiber>([this] { cpu_main(); });
+}
+
+Machine::~Machine() {
+    // The CPU fiber is abandoned where it waits; its stack goes with it.
+    cpu_.reset();
+    dos.reset();
+    mouse.reset();
+    video.reset();
+    keyboard.reset();
+    g_current = previous_current_;
+}
+
+// ---------------------------------------------------------------- time
+
+void Machine::schedule(Clock when, std::function<void()> fire) {
+    events_.push(Event{when < now_ ? now_ : when, seq_++, std::move(fire)});
+}
+
+void Machine::run_due_events() {
+    while (!events_.empty() && events_.top().when <= now_) {
+        auto fire = std::move(const_cast<Event&>(events_.top()).fire);
+        events_.pop();
+        fire();
+    }
+    deliver_interrupts();
+}
+
+void Machine::charge(Clock clocks) {
+    now_ += clocks;
+    if (!events_.empty() && events_.top().when <= now_) run_due_events();
+    if (on_cpu() && now_ >= budget_end_) yield_to_host();
+}
+
+// ---------------------------------------------------------------- interrupts
+
+void Machine::set_interrupts_enabled(bool on) {
+    if_flag_ = on;
+    if (on) deliver_interrupts();
+}
+
+void Machine::raise_irq(int irq) {
+    pic.irr = uint8_t(pic.irr | (1u << irq));
+    deliver_interrupts();
+}
+
+void Machine::deliver_interrupts() {
+    while (if_flag_ && depth_ < MAX_NESTING) {
+        uint8_t pending = uint8_t(pic.irr & ~pic.imr);
+        if (!pending) return;
+        int irq = 0;
+        while (!(pending & (1u << irq))) ++irq;
+        // An IRQ in service blocks itself and every IRQ of lower priority.
+        uint8_t blocking = uint8_t((1u << (irq + 1)) - 1);
+        if (pic.isr & blocking) return;
+        pic.irr = uint8_t(pic.irr & ~(1u << irq));
+        pic.isr = uint8_t(pic.isr | (1u << irq));
+        pc::Regs r{};
+        software_interrupt(uint8_t(0x08 + irq), r);
+    }
+}
+
+pc::FarPtr Machine::vector(uint8_t n) const {
+    return pc::FarPtr{mem.read16(n * 4u), mem.read16(n * 4u + 2)};
+}
+
+void Machine::set_vector(uint8_t n, pc::FarPtr p) {
+    mem.write16(n * 4u, p.off);
+    mem.write16(n * 4u + 2, p.seg);
+}
+
+pc::FarPtr Machine::add_entry(pc::FarPtr at, pc::Handler fn, Instance* owner) {
+    entries_[pc::linear(at)] = Entry{fn, owner};
+    return at;
+}
+
+pc::FarPtr Machine::add_system_entry(uint16_t seg, pc::Handler fn) {
+    uint16_t& off = next_system_offset_[seg];
+    if (off == 0) off = 0x0100;
+    pc::FarPtr at{off, seg};
+    off = uint16_t(off + 4);
+    // A real ROM routine starts with code; mark it with IRET so a dump shows something sane.
+    mem.write8(pc::linear(at), 0xCF);
+    return add_entry(at, fn, nullptr);
+}
+
+void Machine::remove_entries_of(Instance* owner) {
+    std::erase_if(entries_, [owner](const auto& kv) { return kv.second.owner == owner; });
+}
+
+const Entry* Machine::find_entry(pc::FarPtr at) const {
+    auto it = entries_.find(pc::linear(at));
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
+    const Entry* e = find_entry(target);
+    if (!e || !e->fn || depth_ >= MAX_NESTING) {
+        ++stray_calls;
+        return;
+    }
+    pc::Handler fn = e->fn;
+    Instance* saved = instance_;
+    if (e->owner) instance_ = e->owner;
+    ++depth_;
+    fn(r);
+    --depth_;
+    instance_ = saved;
+}
+
+void Machine::software_interrupt(uint8_t n, pc::Regs& r) {
+    r.flags = uint16_t((r.flags & ~pc::FLAG_IF) | (if_flag_ ? pc::FLAG_IF : 0) | 0x0002);
+    if_flag_ = false;
+    call_entry(vector(n), r);
+    if_flag_ = (r.flags & pc::FLAG_IF) != 0;
+    deliver_interrupts();
+}
+
+uint16_t Machine::call_as_interrupt(pc::FarPtr target, pc::Regs& r) {
+    uint16_t own_image = r.flags;
+    r.flags = flags_image();
+    if_flag_ = false;
+    call_entry(target, r);
+    uint16_t result = r.flags;
+    r.flags = own_image;
+    if_flag_ = (result & pc::FLAG_IF) != 0;
+    deliver_interrupts();
+    return result;
+}
+
+// ---------------------------------------------------------------- ports
+
+void Machine::map_port(uint16_t port, PortHandler h) { ports_[port] = std::move(h); }
+
+uint8_t Machine::in(uint16_t port) {
+    charge(1);
+    auto it = ports_.find(port);
+    return (it != ports_.end() && it->second.read) ? it->second.read() : 0xFF;
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+    charge(1);
+    auto it = ports_.find(port);
+    if (it != ports_.end() && it->second.write) it->second.write(value);
+    deliver_interrupts();
+}
+
+// ---------------------------------------------------------------- the CPU and the host
+
+bool Machine::is_idle() const {
+    if ((!waiting_for_key_ && cpu_busy()) || keyboard_has_pending_input(*this)) return false;
+    return now_ - activity_at_ >= IDLE_SETTLE;
+}
+
+void Machine::idle(Clock target) {
+    if (on_cpu() && (now_ >= budget_end_ || (stop_when_idle_ && is_idle()))) yield_to_host();
+    bool was = if_flag_;
+    if_flag_ = true;  // a waiting BIOS routine runs with interrupts enabled
+    Clock until = budget_end_ < target ? budget_end_ : target;
+    if (!events_.empty() && events_.top().when < until) until = events_.top().when;
+    if (until > now_) now_ = until;
+    run_due_events();
+    if_flag_ = was;
+}
+
+void Machine::post_to_cpu(std::function<void()> job) { jobs_.push_back(std::move(job)); }
+
+void Machine::cpu_main() {
+    for (;;) {
+        if (jobs_.empty()) {
+            idle();
+            continue;
+        }
+        auto job = std::move(jobs_.front());
+        jobs_.erase(jobs_.begin());
+        job_running_ = true;
+        job();
+        job_running_ = false;
+        note_activity();
+        yield_to_host();  // let the host see the job end at once
+    }
+}
+
+void Machine::yield_to_host() { cpu_->yield(); }
+
+void Machine::resume_cpu(Clock until, bool stop_when_idle) {
+    Machine* saved = g_current;
+    g_current = this;
+    budget_end_ = until;
+    stop_when_idle_ = stop_when_idle;
+    cpu_->resume();
+    g_current = saved;
+}
+
+void Machine::run_for(Clock duration) {
+    Clock until = now_ + duration;
+    while (now_ < until) resume_cpu(until, false);
+}
+
+bool Machine::run_until_idle(Clock limit) {
+    Clock until = now_ + limit;
+    do {
+        resume_cpu(until, true);
+        if (is_idle() || (!cpu_busy() && !keyboard_has_pending_input(*this))) return true;
+    } while (now_ < until);
+    return false;
+}
+
+}  // namespace sim

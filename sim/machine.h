@@ -1,0 +1,201 @@
+// The virtual PC: memory, time, interrupt controller, ports, the CPU's
+// interrupt flag and the far entry points through which host code is reached.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "pc/cpu.h"
+#include "sim/fiber.h"
+
+namespace sim {
+
+// Virtual time counts input clocks of the programmable interval timer.
+using Clock = uint64_t;
+constexpr Clock CLOCKS_PER_SECOND = 1193182;
+constexpr Clock CLOCKS_PER_TICK = 65536;  // 18.2 Hz timer interrupt
+constexpr Clock ms_to_clocks(uint64_t ms) { return ms * CLOCKS_PER_SECOND / 1000; }
+constexpr Clock us_to_clocks(uint64_t us) { return us * CLOCKS_PER_SECOND / 1000000; }
+
+constexpr uint32_t MEMORY_SIZE = 0x100000;
+
+struct Memory {
+    std::unique_ptr<uint8_t[]> bytes{new uint8_t[MEMORY_SIZE]()};
+    uint8_t* at(uint32_t linear) { return &bytes[linear & (MEMORY_SIZE - 1)]; }
+    uint8_t* at(uint16_t seg, uint16_t off) { return at((uint32_t(seg) << 4) + off); }
+    uint8_t read8(uint32_t a) const { return bytes[a & (MEMORY_SIZE - 1)]; }
+    uint16_t read16(uint32_t a) const { return uint16_t(read8(a) | (read8(a + 1) << 8)); }
+    void write8(uint32_t a, uint8_t v) { bytes[a & (MEMORY_SIZE - 1)] = v; }
+    void write16(uint32_t a, uint16_t v) { write8(a, uint8_t(v)), write8(a + 1, uint8_t(v >> 8)); }
+};
+
+// The 8259 interrupt controller, master only: IRQ 0 to 7, INT 08h to 0Fh.
+struct Pic {
+    uint8_t imr = 0;  // mask register, port 21h
+    uint8_t irr = 0;  // requests waiting
+    uint8_t isr = 0;  // in service until end-of-interrupt
+};
+
+struct Event {
+    Clock when;
+    uint64_t seq;
+    std::function<void()> fire;
+    bool operator>(const Event& o) const { return when != o.when ? when > o.when : seq > o.seq; }
+};
+
+struct PortHandler {
+    std::function<uint8_t()> read;
+    std::function<void(uint8_t)> write;
+};
+
+struct Program;   // a registered program (sim/dos/programs.h)
+struct Instance;  // a running or resident copy of one
+
+// A host routine reachable through a far address.
+struct Entry {
+    pc::Handler fn = nullptr;
+    Instance* owner = nullptr;  // null for BIOS and DOS routines
+};
+
+struct Keyboard;  // sim/keyboard: keyboard, 8042 and BIOS keyboard state
+struct Video;     // sim/video: adapter state and BIOS video
+struct Mouse;     // sim/video/mouse.h: INT 33h driver
+struct Dos;       // sim/dos: the DOS kernel
+
+struct Tone {
+    Clock start;
+    Clock end;  // equals start while the tone still sounds
+    uint32_t hz;
+};
+
+class Machine {
+public:
+    Machine();
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // The machine the platform calls of the running code reach.
+    static Machine& current();
+    static Machine* current_or_null();
+
+    Memory mem;
+    Pic pic;
+    std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<Video> video;
+    std::unique_ptr<Mouse> mouse;
+    std::unique_ptr<Dos> dos;
+
+    // ---- time and events
+    Clock now() const { return now_; }
+    void schedule(Clock when, std::function<void()> fire);
+    // Runs every event that is due and delivers the interrupts they raise.
+    void run_due_events();
+    // Costs of platform calls, so that code polling a port or a BIOS call sees time pass.
+    void charge(Clock clocks);
+
+    // ---- the CPU's interrupt flag and hardware interrupts
+    bool interrupts_enabled() const { return if_flag_; }
+    void set_interrupts_enabled(bool on);
+    uint16_t flags_image() const { return if_flag_ ? uint16_t(0x0002 | pc::FLAG_IF) : uint16_t(0x0002); }
+    void raise_irq(int irq);
+    void deliver_interrupts();
+
+    // ---- entry points and interrupts
+    pc::FarPtr add_entry(pc::FarPtr at, pc::Handler fn, Instance* owner);
+    void remove_entries_of(Instance* owner);
+    const Entry* find_entry(pc::FarPtr at) const;
+    void call_entry(pc::FarPtr target, pc::Regs& r);
+    void software_interrupt(uint8_t n, pc::Regs& r);
+    uint16_t call_as_interrupt(pc::FarPtr target, pc::Regs& r);
+    pc::FarPtr vector(uint8_t n) const;
+    void set_vector(uint8_t n, pc::FarPtr p);
+    // BIOS and DOS routines live in ROM and DOS segments; each gets its own address.
+    pc::FarPtr add_system_entry(uint16_t seg, pc::Handler fn);
+    // Calls that reached an address with no routine, or nested too deep: the
+    // virtual PC returns from them as from an IRET and counts them.
+    int stray_calls = 0;
+
+    // What a program exit unwinds past: restored where the program was started.
+    struct CpuState {
+        int depth;
+        Instance* instance;
+        bool interrupts;
+        pc::FarPtr stack;
+    };
+    CpuState save_cpu_state() const { return CpuState{depth_, instance_, if_flag_, stack_}; }
+    void restore_cpu_state(const CpuState& s) { depth_ = s.depth, instance_ = s.instance, if_flag_ = s.interrupts, stack_ = s.stack; }
+
+    Instance* running_instance() const { return instance_; }
+    void set_running_instance(Instance* i) { instance_ = i; }
+
+    // ---- ports
+    void map_port(uint16_t port, PortHandler h);
+    uint8_t in(uint16_t port);
+    void out(uint16_t port, uint8_t value);
+
+    pc::FarPtr stack() const { return stack_; }
+    void set_stack(pc::FarPtr s) { stack_ = s; }
+
+    // ---- speaker, driven by timer channel 2 and port 61h
+    std::vector<Tone> tones;
+
+    // ---- INT 2Fh answers "Windows running" (1600h, 4680h) when set
+    bool windows_running = false;
+    // ---- INT 13h: every call, and virtual time one sector transfer takes
+    int disk_calls = 0;
+    Clock disk_sector_time = ms_to_clocks(2);
+
+    // ---- waiting and the host
+    // Called by BIOS and DOS code that waits with interrupts enabled: lets virtual
+    // time run to the next event, or hands control back to the host when the time
+    // it granted is used up or the machine has gone idle.
+    void idle(Clock until = ~Clock(0));
+    // A program asked for a key and none was there / input arrived or was consumed.
+    void note_key_wait() { key_wait_at_ = now_; waiting_for_key_ = true; }
+    void note_activity() { activity_at_ = now_; waiting_for_key_ = false; }
+    // Idle: the foreground program waits for a key, no input is pending, and this
+    // has held for three timer ticks (so queued playback and popups have started).
+    bool is_idle() const;
+
+    // The CPU runs guest code on a fiber of its own; the host resumes it with a
+    // time budget. `start` queues a routine to run there (a program exec).
+    void post_to_cpu(std::function<void()> job);
+    void run_for(Clock duration);
+    // Runs until idle or until `limit` has passed; returns whether it went idle.
+    bool run_until_idle(Clock limit);
+    bool cpu_busy() const { return !jobs_.empty() || job_running_; }
+    bool on_cpu() const { return cpu_ && cpu_->is_current(); }
+
+private:
+    void cpu_main();
+    void resume_cpu(Clock until, bool stop_when_idle);
+    void yield_to_host();
+    void iret_stub_call(pc::Regs&) {}
+
+    Clock now_ = 0;
+    uint64_t seq_ = 0;
+    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
+    bool if_flag_ = true;
+    int depth_ = 0;
+    Instance* instance_ = nullptr;
+    pc::FarPtr stack_{0xFFFE, 0x0000};
+    std::unordered_map<uint32_t, Entry> entries_;
+    std::unordered_map<uint16_t, uint16_t> next_system_offset_;
+    std::unordered_map<uint16_t, PortHandler> ports_;
+
+    std::unique_ptr<Fiber> cpu_;
+    std::vector<std::function<void()>> jobs_;
+    bool job_running_ = false;
+    Clock budget_end_ = 0;
+    bool stop_when_idle_ = false;
+    Clock activity_at_ = 0;
+    Clock key_wait_at_ = 0;
+    bool waiting_for_key_ = false;
+    Machine* previous_current_ = nullptr;
+};
+
+}  // namespace sim

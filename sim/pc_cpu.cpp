@@ -1,0 +1,101 @@
+// The platform layer's CPU, port, memory and program calls on the virtual PC.
+#include "pc/cpu.h"
+#include "pc/memory.h"
+#include "pc/program.h"
+#include "sim/dos/programs.h"
+#include "sim/boot.h"
+#include "sim/machine.h"
+
+namespace pc {
+
+using sim::Machine;
+
+namespace {
+constexpr sim::Clock CALL_COST = 1;
+}
+
+FarPtr make_entry(Handler h) {
+    Machine& m = Machine::current();
+    sim::Instance* inst = m.running_instance();
+    if (!inst) return m.add_system_entry(sim::BIOS_SEG_FOR_HOST, h);
+    auto it = inst->entry_offsets.find(h);
+    uint16_t off;
+    if (it != inst->entry_offsets.end()) {
+        off = it->second;
+    } else {
+        off = uint16_t(inst->entry_offsets.size() * 4);
+        uint32_t code_bytes = uint32_t(inst->data_seg - inst->code_seg) * 16;
+        if (off + 4u > code_bytes) return FarPtr{0, 0};
+        inst->entry_offsets[h] = off;
+    }
+    return m.add_entry(FarPtr{off, inst->code_seg}, h, inst);
+}
+
+void int86(uint8_t n, Regs& r) {
+    Machine& m = Machine::current();
+    m.charge(CALL_COST);
+    m.software_interrupt(n, r);
+}
+
+void jump_to(FarPtr target, Regs& r) { Machine::current().call_entry(target, r); }
+
+uint16_t call_as_interrupt(FarPtr target, Regs& r) { return Machine::current().call_as_interrupt(target, r); }
+
+void cli() { Machine::current().set_interrupts_enabled(false); }
+void sti() { Machine::current().set_interrupts_enabled(true); }
+uint16_t save_flags() { return Machine::current().flags_image(); }
+void restore_flags(uint16_t flags) { Machine::current().set_interrupts_enabled((flags & FLAG_IF) != 0); }
+
+uint8_t inb(uint16_t port) { return Machine::current().in(port); }
+void outb(uint16_t port, uint8_t value) { Machine::current().out(port, value); }
+
+FarPtr get_stack() { return Machine::current().stack(); }
+void set_stack(FarPtr top) { Machine::current().set_stack(top); }
+
+uint8_t peekb(uint16_t seg, uint16_t off) { return *Machine::current().mem.at(seg, off); }
+uint16_t peekw(uint16_t seg, uint16_t off) {
+    return Machine::current().mem.read16((uint32_t(seg) << 4) + off);
+}
+void pokeb(uint16_t seg, uint16_t off, uint8_t value) { *Machine::current().mem.at(seg, off) = value; }
+void pokew(uint16_t seg, uint16_t off, uint16_t value) {
+    Machine::current().mem.write16((uint32_t(seg) << 4) + off, value);
+}
+
+void far_read(FarPtr src, void* dst, uint16_t count) {
+    auto& mem = Machine::current().mem;
+    auto* d = static_cast<uint8_t*>(dst);
+    for (uint16_t i = 0; i < count; ++i) d[i] = mem.read8(linear(src) + i);
+}
+
+void far_write(FarPtr dst, const void* src, uint16_t count) {
+    auto& mem = Machine::current().mem;
+    auto* s = static_cast<const uint8_t*>(src);
+    for (uint16_t i = 0; i < count; ++i) mem.write8(linear(dst) + i, s[i]);
+}
+
+void far_copy(FarPtr dst, FarPtr src, uint16_t count) {
+    auto& mem = Machine::current().mem;
+    uint32_t d = linear(dst), s = linear(src);
+    if (d > s && d < s + count) {
+        for (uint16_t i = count; i > 0; --i) mem.write8(d + i - 1, mem.read8(s + i - 1));
+    } else {
+        for (uint16_t i = 0; i < count; ++i) mem.write8(d + i, mem.read8(s + i));
+    }
+}
+
+void* globals() {
+    sim::Instance* inst = Machine::current().running_instance();
+    return inst ? Machine::current().mem.at(inst->data_seg, 0) : nullptr;
+}
+
+uint16_t code_segment() {
+    sim::Instance* inst = Machine::current().running_instance();
+    return inst ? inst->code_seg : 0;
+}
+
+uint16_t data_segment() {
+    sim::Instance* inst = Machine::current().running_instance();
+    return inst ? inst->data_seg : 0;
+}
+
+}  // namespace pc

@@ -1,0 +1,344 @@
+// The platform layer's DOS calls on the virtual PC. Each call goes through
+// INT 21h with its documented registers; strings and buffers of the caller are
+// copied through a transfer segment, as a protected-mode DOS extender does.
+#include <cstring>
+
+#include "pc/cpu.h"
+#include "pc/dos.h"
+#include "sim/dos/dos.h"
+#include "sim/machine.h"
+
+namespace pc {
+
+using sim::Machine;
+
+namespace {
+
+// Room in the transfer segment for the duration of one call; nested calls
+// (from interrupt handlers) stack above it.
+class Transfer {
+public:
+    Transfer() : m_(Machine::current()), saved_(m_.dos->transfer_top) {}
+    ~Transfer() { m_.dos->transfer_top = saved_; }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    uint16_t reserve(uint32_t bytes) {
+        uint32_t at = m_.dos->transfer_top;
+        if (at + bytes > 0xFFF0) return 0xFFFF;
+        m_.dos->transfer_top = uint16_t(at + ((bytes + 15) & ~15u));
+        return uint16_t(at);
+    }
+    uint16_t put(const void* data, uint32_t bytes) {
+        uint16_t at = reserve(bytes);
+        if (at != 0xFFFF) std::memcpy(m_.mem.at(sim::TRANSFER_SEG, at), data, bytes);
+        return at;
+    }
+    uint16_t put_string(const char* s) { return put(s, uint32_t(std::strlen(s) + 1)); }
+    void get(uint16_t at, void* out, uint32_t bytes) { std::memcpy(out, m_.mem.at(sim::TRANSFER_SEG, at), bytes); }
+
+private:
+    Machine& m_;
+    uint16_t saved_;
+};
+
+Regs call(uint16_t ax, Regs r = Regs{}) {
+    r.ax = ax;
+    int86(0x21, r);
+    return r;
+}
+
+int result(const Regs& r) { return r.carry() ? (r.ax ? r.ax : DOSERR_FUNCTION) : 0; }
+
+// A call with a path in DS:DX.
+Regs path_call(uint16_t ax, const char* path, Regs r = Regs{}) {
+    Transfer t;
+    r.ds = sim::TRANSFER_SEG;
+    r.dx = t.put_string(path);
+    if (r.dx == 0xFFFF) {
+        r.ax = DOSERR_NO_MEMORY;
+        r.set_carry(true);
+        return r;
+    }
+    return call(ax, r);
+}
+
+}  // namespace
+
+uint8_t dos_read_char_echo() { return call(0x0100).al(); }
+void dos_write_char(char c) {
+    Regs r{};
+    r.dx = uint8_t(c);
+    call(0x0200, r);
+}
+bool dos_direct_input(uint8_t& c) {
+    Regs r{};
+    r.dx = 0x00FF;
+    r = call(0x0600, r);
+    c = r.al();
+    return !r.zero();
+}
+uint8_t dos_read_char_raw() { return call(0x0700).al(); }
+uint8_t dos_read_char() { return call(0x0800).al(); }
+void dos_write_string_dollar(const char* s) {
+    const char* end = std::strchr(s, '$');
+    uint32_t n = end ? uint32_t(end - s + 1) : uint32_t(std::strlen(s));
+    Transfer t;
+    Regs r{};
+    r.ds = sim::TRANSFER_SEG;
+    r.dx = t.put(s, n);
+    if (!end) return;  // DOS would print past the string; refuse instead
+    call(0x0900, r);
+}
+uint16_t dos_read_line(char* line, uint16_t capacity) {
+    if (capacity == 0) return 0;
+    uint16_t max = capacity > 255 ? 255 : capacity;
+    Transfer t;
+    Regs r{};
+    r.ds = sim::TRANSFER_SEG;
+    r.dx = t.reserve(uint32_t(max) + 2);
+    uint8_t* buf = Machine::current().mem.at(sim::TRANSFER_SEG, r.dx);
+    buf[0] = uint8_t(max);
+    buf[1] = 0;
+    call(0x0A00, r);
+    uint16_t n = buf[1];
+    if (n >= capacity) n = uint16_t(capacity - 1);
+    std::memcpy(line, buf + 2, n);
+    line[n] = 0;
+    return n;
+}
+bool dos_input_ready() { return call(0x0B00).al() == 0xFF; }
+
+uint8_t dos_get_drive() { return call(0x1900).al(); }
+uint8_t dos_set_drive(uint8_t drive) {
+    Regs r{};
+    r.dx = drive;
+    return call(0x0E00, r).al();
+}
+int dos_mkdir(const char* path) { return result(path_call(0x3900, path)); }
+int dos_rmdir(const char* path) { return result(path_call(0x3A00, path)); }
+int dos_chdir(const char* path) { return result(path_call(0x3B00, path)); }
+int dos_getcwd(uint8_t drive, char* dir64) {
+    Transfer t;
+    Regs r{};
+    r.dx = drive;
+    r.ds = sim::TRANSFER_SEG;
+    r.si = t.reserve(64);
+    r = call(0x4700, r);
+    if (r.carry()) return result(r);
+    t.get(r.si, dir64, 64);
+    dir64[63] = 0;
+    return 0;
+}
+
+void dos_set_dta(FarPtr dta) {
+    Regs r{};
+    r.ds = dta.seg;
+    r.dx = dta.off;
+    call(0x1A00, r);
+}
+FarPtr dos_get_dta() {
+    Regs r = call(0x2F00);
+    return FarPtr{r.bx, r.es};
+}
+
+namespace {
+// Runs 4Eh or 4Fh with a DTA in the transfer segment holding `found`.
+int find_call(uint16_t ax, const char* spec, uint16_t attr, FindData& found) {
+    static_assert(sizeof(FindData) == 43);
+    Transfer t;
+    FarPtr saved = dos_get_dta();
+    uint16_t dta = t.put(&found, sizeof found);
+    dos_set_dta(FarPtr{dta, sim::TRANSFER_SEG});
+    Regs r{};
+    r.cx = attr;
+    r = spec ? path_call(ax, spec, r) : call(ax, r);
+    t.get(dta, &found, sizeof found);
+    dos_set_dta(saved);
+    return result(r);
+}
+}  // namespace
+
+int dos_find_first(const char* spec, uint16_t attr, FindData& found) { return find_call(0x4E00, spec, attr, found); }
+int dos_find_next(FindData& found) { return find_call(0x4F00, nullptr, 0, found); }
+
+void dos_set_vector(uint8_t n, FarPtr handler) {
+    Regs r{};
+    r.ds = handler.seg;
+    r.dx = handler.off;
+    call(uint16_t(0x2500 | n), r);
+}
+FarPtr dos_get_vector(uint8_t n) {
+    Regs r = call(uint16_t(0x3500 | n));
+    return FarPtr{r.bx, r.es};
+}
+
+DosDate dos_get_date() {
+    Regs r = call(0x2A00);
+    return DosDate{r.cx, r.dh(), r.dl(), r.al()};
+}
+DosTime dos_get_time() {
+    Regs r = call(0x2C00);
+    return DosTime{r.ch(), r.cl(), r.dh(), r.dl()};
+}
+
+namespace {
+int handle_result(const Regs& r, uint16_t& handle) {
+    if (r.carry()) return result(r);
+    handle = r.ax;
+    return 0;
+}
+}  // namespace
+
+int dos_create(const char* path, uint16_t attr, uint16_t& handle) {
+    Regs r{};
+    r.cx = attr;
+    return handle_result(path_call(0x3C00, path, r), handle);
+}
+int dos_create_new(const char* path, uint16_t attr, uint16_t& handle) {
+    Regs r{};
+    r.cx = attr;
+    return handle_result(path_call(0x5B00, path, r), handle);
+}
+int dos_open(const char* path, uint8_t mode, uint16_t& handle) {
+    return handle_result(path_call(uint16_t(0x3D00 | mode), path), handle);
+}
+int dos_close(uint16_t handle) {
+    Regs r{};
+    r.bx = handle;
+    return result(call(0x3E00, r));
+}
+int dos_read(uint16_t handle, void* buf, uint16_t count, uint16_t& done) {
+    done = 0;
+    Transfer t;
+    Regs r{};
+    r.bx = handle;
+    r.cx = count;
+    r.ds = sim::TRANSFER_SEG;
+    r.dx = t.reserve(count);
+    if (r.dx == 0xFFFF) return DOSERR_NO_MEMORY;
+    r = call(0x3F00, r);
+    if (r.carry()) return result(r);
+    done = r.ax > count ? count : r.ax;
+    t.get(r.dx, buf, done);
+    return 0;
+}
+int dos_write(uint16_t handle, const void* buf, uint16_t count, uint16_t& done) {
+    done = 0;
+    Transfer t;
+    Regs r{};
+    r.bx = handle;
+    r.cx = count;
+    r.ds = sim::TRANSFER_SEG;
+    r.dx = t.put(buf, count);
+    if (r.dx == 0xFFFF) return DOSERR_NO_MEMORY;
+    r = call(0x4000, r);
+    if (r.carry()) return result(r);
+    done = r.ax;
+    return 0;
+}
+int dos_delete(const char* path) { return result(path_call(0x4100, path)); }
+int dos_seek(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position) {
+    Regs r{};
+    r.bx = handle;
+    r.cx = uint16_t(uint32_t(offset) >> 16);
+    r.dx = uint16_t(uint32_t(offset) & 0xFFFF);
+    r = call(uint16_t(0x4200 | origin), r);
+    if (r.carry()) return result(r);
+    position = (uint32_t(r.dx) << 16) | r.ax;
+    return 0;
+}
+int dos_get_attributes(const char* path, uint16_t& attr) {
+    Regs r = path_call(0x4300, path);
+    if (r.carry()) return result(r);
+    attr = r.cx;
+    return 0;
+}
+int dos_set_attributes(const char* path, uint16_t attr) {
+    Regs r{};
+    r.cx = attr;
+    return result(path_call(0x4301, path, r));
+}
+int dos_duplicate(uint16_t handle, uint16_t& copy) {
+    Regs r{};
+    r.bx = handle;
+    return handle_result(call(0x4500, r), copy);
+}
+int dos_force_duplicate(uint16_t handle, uint16_t target) {
+    Regs r{};
+    r.bx = handle;
+    r.cx = target;
+    return result(call(0x4600, r));
+}
+int dos_rename(const char* from, const char* to) {
+    Transfer t;
+    Regs r{};
+    r.ds = r.es = sim::TRANSFER_SEG;
+    r.dx = t.put_string(from);
+    r.di = t.put_string(to);
+    return result(call(0x5600, r));
+}
+
+int dos_allocate(uint16_t paragraphs, uint16_t& segment, uint16_t& largest) {
+    Regs r{};
+    r.bx = paragraphs;
+    r = call(0x4800, r);
+    if (r.carry()) {
+        largest = r.bx;
+        return result(r);
+    }
+    segment = r.ax;
+    return 0;
+}
+int dos_free(uint16_t segment) {
+    Regs r{};
+    r.es = segment;
+    return result(call(0x4900, r));
+}
+int dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
+    Regs r{};
+    r.es = segment;
+    r.bx = paragraphs;
+    r = call(0x4A00, r);
+    if (r.carry()) largest = r.bx;
+    return result(r);
+}
+
+int dos_exec(const char* path, const char* tail) {
+    Transfer t;
+    size_t n = std::strlen(tail);
+    if (n > 126) n = 126;
+    uint8_t tail_bytes[128];
+    tail_bytes[0] = uint8_t(n);
+    std::memcpy(tail_bytes + 1, tail, n);
+    tail_bytes[n + 1] = '\r';
+    uint16_t tail_at = t.put(tail_bytes, uint32_t(n + 2));
+    uint16_t block[7] = {0, tail_at, sim::TRANSFER_SEG, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    Regs r{};
+    r.es = sim::TRANSFER_SEG;
+    r.bx = t.put(block, sizeof block);
+    return result(path_call(0x4B00, path, r));
+}
+uint16_t dos_child_exit_code() { return call(0x4D00).ax; }
+void dos_exit(uint8_t code) {
+    call(uint16_t(0x4C00 | code));
+    __builtin_unreachable();
+}
+void dos_keep_resident(uint8_t code, uint16_t paragraphs) {
+    Regs r{};
+    r.dx = paragraphs;
+    call(uint16_t(0x3100 | code), r);
+    __builtin_unreachable();
+}
+uint16_t dos_get_psp() { return call(0x6200).bx; }
+void dos_set_psp(uint16_t psp) {
+    Regs r{};
+    r.bx = psp;
+    call(0x5000, r);
+}
+FarPtr dos_indos_flag() {
+    Regs r = call(0x3400);
+    return FarPtr{r.bx, r.es};
+}
+
+}  // namespace pc

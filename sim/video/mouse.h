@@ -1,0 +1,6 @@
+// The mouse driver (INT 33h).
+#pragma once
+
+namespace sim {
+struct Mouse {};
+}  // namespace sim
