@@ -1,7 +1,130 @@
-// qmpc: the virtual PC with the system installed, in a terminal.
+// qmpc: the virtual PC with the system installed, in a terminal or running a
+// scenario script.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
 
-int main() {
-    std::puts("qmpc: not yet built");
-    return 0;
+#include "app/lib/qmpc_drive.h"
+#include "app/lib/qmpc_interactive.h"
+#include "app/lib/qmpc_script.h"
+#include "app/lib/qmpc_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    fs::path drive;
+    bool fresh = false;
+    bool help = false;
+    bool script = false;
+    std::string script_file;
+};
+
+void print_help() {
+    std::cout << "Usage: qmpc [--drive DIR] [--fresh] [--script FILE]\n"
+                 "\n"
+                 "Starts a virtual PC with Quillomark installed and a DOS command prompt.\n"
+                 "\n"
+                 "  --drive DIR     use the host folder DIR as drive C: (default: "
+              << app::default_drive_folder().string()
+              << ")\n"
+                 "  --fresh         empty the drive folder and fill it anew; only a folder\n"
+                 "                  qmpc made itself (it holds "
+              << app::MARKER_FILE
+              << ") or an empty one\n"
+                 "  --script FILE   run the scenario FILE (- for standard input) without a\n"
+                 "                  terminal; exit 0 when every expectation held, else 1\n"
+                 "                  with a message naming the failing line\n"
+                 "  --help          this text\n"
+                 "\n"
+                 "Drive C: is created and filled the first time it is used (a folder that does\n"
+                 "not exist or is empty):\n"
+                 "  C:\\COMMAND.COM  the command shell (CD DIR TYPE DEL COPY REN MD RD SET PATH\n"
+                 "                  PROMPT ECHO CLS PAUSE EXIT IF GOTO CALL SHIFT, batch files,\n"
+                 "                  > >> < redirection)\n"
+                 "  C:\\AUTOEXEC.BAT run at start; puts C:\\QM and C:\\DOS on PATH\n"
+                 "  C:\\QM           a program file for each program of the system and every\n"
+                 "                  data file built from data/\n"
+                 "  C:\\DOS          CHOICE.COM, which sets ERRORLEVEL from a key for batch files\n"
+                 "Later runs add program and data files that are missing and keep the rest.\n"
+                 "\n"
+                 "In a terminal the PC's screen is drawn full screen (code page 437 as Unicode,\n"
+                 "the 16 colours, blink), keys become scan codes and virtual time runs with the\n"
+                 "wall clock. qmpc ends when the shell ends (EXIT) or with quit.\n"
+              << app::command_line_help() << "\n"
+              << app::script_help();
+}
+
+bool parse_options(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return error = std::string(a) + " needs a value", false;
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--fresh") o.fresh = true;
+        else if (a == "--drive") {
+            if (!value(v)) return false;
+            o.drive = v;
+        } else if (a == "--script") {
+            if (!value(o.script_file)) return false;
+            o.script = true;
+        } else {
+            error = "unknown option " + std::string(a);
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path executable_path(const char* argv0) {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::absolute(argv0, ec) : p;
+}
+
+int run_script(app::Session& session, const Options& o) {
+    app::ScriptRunner runner(session.pc(), std::cout);
+    if (o.script_file == "-") return runner.run_script(std::cin, "-", std::cerr);
+    std::ifstream in(o.script_file);
+    if (!in) {
+        std::cerr << "qmpc: cannot read " << o.script_file << "\n";
+        return 2;
+    }
+    return runner.run_script(in, o.script_file, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!parse_options(argc, argv, o, error)) {
+        std::cerr << "qmpc: " << error << " (qmpc --help explains the options)\n";
+        return 2;
+    }
+    if (o.help) {
+        print_help();
+        return 0;
+    }
+    app::register_qmpc_programs();
+    app::DriveSetup setup{o.drive.empty() ? app::default_drive_folder() : o.drive,
+                          app::find_data_folder(executable_path(argv[0])), o.fresh};
+    if (std::string why = app::prepare_drive(setup); !why.empty()) {
+        std::cerr << "qmpc: " << why << "\n";
+        return 2;
+    }
+    app::Session session(setup.folder);
+    if (!session.start_shell()) {
+        std::cerr << "qmpc: the shell C:\\COMMAND.COM could not be started\n";
+        return 2;
+    }
+    return o.script ? run_script(session, o) : app::run_interactive(session);
 }

@@ -14,6 +14,7 @@
 #endif
 
 #ifdef SIM_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -48,7 +49,14 @@ Fiber::Fiber(std::function<void()> body, size_t stack_size) : body_(std::move(bo
                 unsigned(uint64_t(self) >> 32));
 }
 
-Fiber::~Fiber() { munmap(stack_, stack_size_); }
+Fiber::~Fiber() {
+#ifdef SIM_ASAN
+    // An abandoned fiber leaves its frames' redzones poisoned; a later stack at
+    // the same address must not inherit them.
+    __asan_unpoison_memory_region(stack_, stack_size_);
+#endif
+    munmap(stack_, stack_size_);
+}
 
 void Fiber::trampoline(unsigned lo, unsigned hi) {
     auto* f = reinterpret_cast<Fiber*>((uintptr_t(hi) << 32) | lo);

@@ -46,6 +46,17 @@ struct Event {
     bool operator>(const Event& o) const { return when != o.when ? when > o.when : seq > o.seq; }
 };
 
+// A device that answers the CPU's memory accesses in [begin, end) in place of
+// plain memory: the EGA/VGA planes behind A000h. The platform's peeks, pokes
+// and far copies go through Machine::cpu_read8/cpu_write8; host code that
+// uses `mem` directly sees the plain bytes.
+struct MemoryWindow {
+    uint32_t begin = 0;
+    uint32_t end = 0;  // equal to begin: nothing mapped
+    std::function<uint8_t(uint32_t linear)> read;
+    std::function<void(uint32_t linear, uint8_t value)> write;
+};
+
 struct PortHandler {
     std::function<uint8_t()> read;
     std::function<void(uint8_t)> write;
@@ -83,11 +94,23 @@ public:
     static Machine* current_or_null();
 
     Memory mem;
+    MemoryWindow window;
     Pic pic;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<Video> video;
     std::unique_ptr<Mouse> mouse;
     std::unique_ptr<Dos> dos;
+
+    // ---- memory as the CPU sees it: plain memory or the device mapped there
+    uint8_t cpu_read8(uint32_t linear) {
+        linear &= MEMORY_SIZE - 1;
+        return linear - window.begin < window.end - window.begin ? window.read(linear) : mem.read8(linear);
+    }
+    void cpu_write8(uint32_t linear, uint8_t value) {
+        linear &= MEMORY_SIZE - 1;
+        if (linear - window.begin < window.end - window.begin) window.write(linear, value);
+        else mem.write8(linear, value);
+    }
 
     // ---- time and events
     Clock now() const { return now_; }

@@ -52,34 +52,41 @@ void outb(uint16_t port, uint8_t value) { Machine::current().out(port, value); }
 FarPtr get_stack() { return Machine::current().stack(); }
 void set_stack(FarPtr top) { Machine::current().set_stack(top); }
 
-uint8_t peekb(uint16_t seg, uint16_t off) { return *Machine::current().mem.at(seg, off); }
+uint8_t peekb(uint16_t seg, uint16_t off) { return Machine::current().cpu_read8((uint32_t(seg) << 4) + off); }
 uint16_t peekw(uint16_t seg, uint16_t off) {
-    return Machine::current().mem.read16((uint32_t(seg) << 4) + off);
+    Machine& m = Machine::current();
+    uint32_t a = (uint32_t(seg) << 4) + off;
+    return uint16_t(m.cpu_read8(a) | (m.cpu_read8(a + 1) << 8));
 }
-void pokeb(uint16_t seg, uint16_t off, uint8_t value) { *Machine::current().mem.at(seg, off) = value; }
+void pokeb(uint16_t seg, uint16_t off, uint8_t value) {
+    Machine::current().cpu_write8((uint32_t(seg) << 4) + off, value);
+}
 void pokew(uint16_t seg, uint16_t off, uint16_t value) {
-    Machine::current().mem.write16((uint32_t(seg) << 4) + off, value);
+    Machine& m = Machine::current();
+    uint32_t a = (uint32_t(seg) << 4) + off;
+    m.cpu_write8(a, uint8_t(value));
+    m.cpu_write8(a + 1, uint8_t(value >> 8));
 }
 
 void far_read(FarPtr src, void* dst, uint16_t count) {
-    auto& mem = Machine::current().mem;
+    Machine& m = Machine::current();
     auto* d = static_cast<uint8_t*>(dst);
-    for (uint16_t i = 0; i < count; ++i) d[i] = mem.read8(linear(src) + i);
+    for (uint16_t i = 0; i < count; ++i) d[i] = m.cpu_read8(linear(src) + i);
 }
 
 void far_write(FarPtr dst, const void* src, uint16_t count) {
-    auto& mem = Machine::current().mem;
+    Machine& m = Machine::current();
     auto* s = static_cast<const uint8_t*>(src);
-    for (uint16_t i = 0; i < count; ++i) mem.write8(linear(dst) + i, s[i]);
+    for (uint16_t i = 0; i < count; ++i) m.cpu_write8(linear(dst) + i, s[i]);
 }
 
 void far_copy(FarPtr dst, FarPtr src, uint16_t count) {
-    auto& mem = Machine::current().mem;
+    Machine& m = Machine::current();
     uint32_t d = linear(dst), s = linear(src);
     if (d > s && d < s + count) {
-        for (uint16_t i = count; i > 0; --i) mem.write8(d + i - 1, mem.read8(s + i - 1));
+        for (uint16_t i = count; i > 0; --i) m.cpu_write8(d + i - 1, m.cpu_read8(s + i - 1));
     } else {
-        for (uint16_t i = 0; i < count; ++i) mem.write8(d + i, mem.read8(s + i));
+        for (uint16_t i = 0; i < count; ++i) m.cpu_write8(d + i, m.cpu_read8(s + i));
     }
 }
 

@@ -34,7 +34,8 @@ void dos_fail(pc::Regs& r, int error) {
 
 namespace {
 
-constexpr uint32_t BOOT_TICKS = 8u * 65543u;  // the machine is switched on at 08:00
+// The machine is switched on at 08:00: the first tick count at or after it.
+constexpr uint32_t BOOT_TICKS = uint32_t((8 * 3600 * CLOCKS_PER_SECOND + CLOCKS_PER_TICK - 1) / CLOCKS_PER_TICK);
 
 void int21(pc::Regs& r) {
     Machine& m = Machine::current();

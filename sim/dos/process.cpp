@@ -97,6 +97,7 @@ void end_instance(Machine& m, Instance* inst) {
 void set_root_environment(Machine& m, const std::vector<std::string>& vars) {
     Dos& d = *m.dos;
     if (d.root_psp) {
+        close_process_files(m, d.root_psp);
         mcb_free(m, m.mem.read16((uint32_t(d.root_psp) << 4) + pc::PSP_ENVIRONMENT));
         mcb_free(m, d.root_psp);
     }
@@ -130,11 +131,14 @@ int exec_program(Machine& m, const std::string& dos_path, const std::string& tai
     if (int err = make_environment(m, m.mem.read16((uint32_t(parent) << 4) + pc::PSP_ENVIRONMENT), rp.dos, env))
         return err;
     uint16_t code_paras = paras_of(prog->code_size), data_paras = paras_of(prog->data_size);
+    // The program gets the memory its image needs (an EXE whose maximum is its
+    // minimum), so that it can start children and allocate blocks of its own.
     uint32_t need = uint32_t(PSP_PARAS) + code_paras + data_paras + STACK_PARAS;
-    uint16_t largest = mcb_largest_free(m), psp = 0;
-    if (largest < need || mcb_allocate(m, largest, parent, psp, largest) != 0) {
+    uint16_t largest = 0, psp = 0;
+    int alloc_err = need > 0xFFFF ? pc::DOSERR_NO_MEMORY : mcb_allocate(m, uint16_t(need), parent, psp, largest);
+    if (alloc_err) {
         mcb_free(m, env);
-        return pc::DOSERR_NO_MEMORY;
+        return alloc_err;
     }
     uint16_t block_end = uint16_t(psp + m.mem.read16((uint32_t(psp - 1) << 4) + 3));
     std::string name = upper_base_name(rp.dos);

@@ -1,0 +1,122 @@
+#include "app/lib/qmpc_drive.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "sim/dos/dos.h"
+#include "sim/dos/programs.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool is_shell_program(const std::string& name) { return name == "COMMAND" || name == "CHOICE"; }
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool folder_is_empty(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_empty(p, ec) && !ec;
+}
+
+bool write_file(const fs::path& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << bytes;
+    return bool(f);
+}
+
+void write_if_missing(const fs::path& p, const std::string& bytes) {
+    std::error_code ec;
+    if (!fs::exists(p, ec)) write_file(p, bytes);
+}
+
+// Copies the data files (upper-case 8.3 names, as DOS shows them) that are
+// not on the drive yet.
+void install_data_files(const fs::path& data, const fs::path& target) {
+    std::error_code ec;
+    if (data.empty() || !fs::is_directory(data, ec)) return;
+    for (const auto& e : fs::recursive_directory_iterator(data, ec)) {
+        fs::path rel = fs::relative(e.path(), data, ec);
+        fs::path dest = target;
+        bool valid = true;
+        for (const auto& part : rel) {
+            std::string name = upper(part.string());
+            valid = valid && sim::valid_83(name, false);
+            dest /= name;
+        }
+        if (!valid) continue;
+        if (e.is_directory(ec)) fs::create_directories(dest, ec);
+        else if (e.is_regular_file(ec) && !fs::exists(dest, ec)) fs::copy_file(e.path(), dest, ec);
+    }
+}
+
+void fill(const fs::path& folder, const fs::path& data) {
+    std::error_code ec;
+    fs::create_directories(folder / SYSTEM_DIR, ec);
+    fs::create_directories(folder / DOS_DIR, ec);
+    write_if_missing(folder / MARKER_FILE, "drive C: of qmpc\n");
+    write_if_missing(folder / "COMMAND.COM", sim::program_file_bytes("COMMAND"));
+    write_if_missing(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
+    write_if_missing(folder / "AUTOEXEC.BAT", autoexec_text());
+    for (const auto& name : deliverable_names())
+        write_if_missing(folder / SYSTEM_DIR / (name + ".EXE"), sim::program_file_bytes(name));
+    install_data_files(data, folder / SYSTEM_DIR);
+}
+
+}  // namespace
+
+fs::path default_drive_folder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return fs::path(xdg) / "quillomark" / "drive-c";
+    const char* home = std::getenv("HOME");
+    fs::path base = home && *home ? fs::path(home) : fs::current_path();
+    return base / ".local" / "share" / "quillomark" / "drive-c";
+}
+
+fs::path find_data_folder(const fs::path& executable) {
+    std::error_code ec;
+    fs::path dir = executable.parent_path();
+    for (const fs::path& p : {dir / "data" / "out", dir / ".." / "share" / "quillomark" / "data"})
+        if (fs::is_directory(p, ec)) return fs::weakly_canonical(p, ec);
+    return {};
+}
+
+std::string autoexec_text() { return "@ECHO OFF\r\nPATH C:\\QM;C:\\DOS\r\n"; }
+
+std::vector<std::string> deliverable_names() {
+    std::vector<std::string> names;
+    for (const auto& n : sim::programs().names())
+        if (!is_shell_program(n)) names.push_back(n);
+    return names;
+}
+
+std::string prepare_drive(const DriveSetup& setup) {
+    std::error_code ec;
+    const fs::path& folder = setup.folder;
+    if (folder.empty()) return "no drive folder given";
+    bool exists = fs::exists(folder, ec);
+    if (exists && !fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
+    bool ours = exists && fs::exists(folder / MARKER_FILE, ec);
+    if (setup.fresh && exists && !folder_is_empty(folder)) {
+        if (!ours)
+            return "--fresh refuses to empty " + folder.string() + ": qmpc did not make it (no " + MARKER_FILE + ")";
+        fs::remove_all(folder, ec);
+        if (ec) return "cannot remove " + folder.string() + ": " + ec.message();
+        exists = ours = false;
+    }
+    if (!exists) fs::create_directories(folder, ec);
+    if (ec) return "cannot create " + folder.string() + ": " + ec.message();
+    if (ours || folder_is_empty(folder)) fill(folder, setup.data);
+    // Even a folder qmpc did not make needs the shell to start.
+    write_if_missing(folder / "COMMAND.COM", sim::program_file_bytes("COMMAND"));
+    return {};
+}
+
+}  // namespace app

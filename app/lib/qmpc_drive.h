@@ -1,0 +1,37 @@
+// The host folder that is drive C: of qmpc's virtual PC: where it lives by
+// default, and how it is filled with the system.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// $XDG_DATA_HOME/quillomark/drive-c, or ~/.local/share/quillomark/drive-c.
+std::filesystem::path default_drive_folder();
+
+// The data files built from data/, found next to the qmpc executable
+// (`<exe dir>/data/out`, or `<exe dir>/../share/quillomark/data`). Empty when none.
+std::filesystem::path find_data_folder(const std::filesystem::path& executable);
+
+struct DriveSetup {
+    std::filesystem::path folder;
+    std::filesystem::path data;  // may be empty: no data files then
+    bool fresh = false;          // remove what is there and fill it anew
+};
+
+// Makes `setup.folder` ready: a folder that does not exist (or is empty) is
+// created and filled; --fresh empties it first, but only a folder qmpc made
+// itself (it carries a marker file) or an empty one. A folder qmpc made gets
+// the program files and data files it lacks. Returns "" or an error message.
+std::string prepare_drive(const DriveSetup& setup);
+
+// What filling writes, relative to the folder, for --help and tests.
+constexpr const char* MARKER_FILE = ".qmpc-drive";
+constexpr const char* SYSTEM_DIR = "QM";
+constexpr const char* DOS_DIR = "DOS";
+std::string autoexec_text();
+// Registered programs that are system deliverables (all but the shell's own).
+std::vector<std::string> deliverable_names();
+
+}  // namespace app

@@ -1,0 +1,176 @@
+#include "app/lib/qmpc_interactive.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "app/lib/qmpc_keys.h"
+#include "app/lib/qmpc_render.h"
+#include "app/lib/qmpc_screen.h"
+#include "app/lib/qmpc_script.h"
+#include "app/lib/qmpc_terminal.h"
+#include "sim/keyboard/input.h"
+
+namespace app {
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+constexpr int POLL_MS = 10;
+constexpr auto ESCAPE_WAIT = std::chrono::milliseconds(40);
+constexpr auto FRAME_INTERVAL = std::chrono::milliseconds(25);
+// When the machine falls this far behind the wall clock it stops catching up.
+constexpr sim::Clock MAX_LAG = sim::SECOND / 2;
+constexpr sim::Clock MAX_STEP = sim::SECOND / 10;
+
+// Virtual time that follows the wall clock from a starting point.
+class TimeKeeper {
+public:
+    explicit TimeKeeper(sim::Machine& m) : m_(m) { rebase(); }
+    void rebase() {
+        wall_start_ = WallClock::now();
+        virtual_start_ = m_.now();
+    }
+    // Runs the machine up to where the wall clock is now, a step at a time.
+    void catch_up() {
+        auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(WallClock::now() - wall_start_);
+        sim::Clock target = virtual_start_ + sim::us_to_clocks(uint64_t(elapsed.count()));
+        if (target > m_.now() + MAX_LAG) {
+            rebase();
+            return;
+        }
+        if (target > m_.now()) m_.run_for(std::min<sim::Clock>(target - m_.now(), MAX_STEP));
+    }
+
+private:
+    sim::Machine& m_;
+    WallClock::time_point wall_start_;
+    sim::Clock virtual_start_ = 0;
+};
+
+// The one-line command prompt at the bottom, opened with Ctrl+].
+class CommandLine {
+public:
+    CommandLine(Terminal& t, ScriptRunner& runner) : t_(t), runner_(runner) {}
+
+    // Reads and runs one command; false when it was quit.
+    bool run(int row) {
+        std::string text;
+        draw(row, text);
+        for (;;) {
+            if (Terminal::quit_requested()) return false;
+            std::string in = t_.read_input(100);
+            for (size_t i = 0; i < in.size(); ++i) {
+                unsigned char c = static_cast<unsigned char>(in[i]);
+                if (c == '\r' || c == '\n') return execute(row, text);
+                if (c == 0x1B || c == static_cast<unsigned char>(COMMAND_KEY)) {
+                    clear(row);
+                    return true;  // Esc (and any sequence it starts) cancels
+                }
+                if ((c == 0x7F || c == 0x08) && !text.empty()) text.pop_back();
+                else if (c >= 0x20 && c < 0x7F && text.size() < 200) text += char(c);
+            }
+            draw(row, text);
+        }
+    }
+
+    std::string message;  // what the last command said, shown until the next key
+
+private:
+    bool execute(int row, const std::string& text) {
+        std::string_view t = text;
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        if (t == "quit" || t == "q") return false;
+        if (t.empty()) {
+            clear(row);
+            return true;
+        }
+        if (t == "help" || t == "?") {
+            message = "quit | key SPEC | SPEC (lshift+rshift, rctrl+F1, lalt+x, Pause) | make/break HEX | type TEXT | wait N ms";
+        } else {
+            std::string word(t.substr(0, t.find(' ')));
+            bool script_command = word == "key" || word == "make" || word == "break" || word == "type" ||
+                                  word == "wait" || word == "run" || word == "idle";
+            std::string why = runner_.run_line(script_command ? text : "key " + std::string(t));
+            message = why.empty() ? "ok: " + std::string(t) : why.substr(0, why.find('\n'));
+        }
+        draw_message(row);
+        return true;
+    }
+
+    void draw(int row, const std::string& text) {
+        t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0;30;47m\x1b[2K qmpc> " + text + "\x1b[?25h");
+    }
+    void draw_message(int row) {
+        t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0;30;47m\x1b[2K " + message.substr(0, 200) + "\x1b[0m");
+    }
+    void clear(int row) { t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0m\x1b[2K"); }
+
+    Terminal& t_;
+    ScriptRunner& runner_;
+};
+
+}  // namespace
+
+int run_interactive(Session& session) {
+    Terminal term;
+    if (!term.enter()) {
+        std::fputs("qmpc: standard input and output must be a terminal (or use --script FILE)\n", stderr);
+        return 2;
+    }
+    sim::Machine& m = session.machine();
+    std::ostringstream ignored;
+    ScriptRunner runner(session.pc(), ignored);
+    CommandLine command_line(term, runner);
+    TerminalDecoder decoder;
+    TimeKeeper clock(m);
+    Frame shown;
+    bool have_frame = false, message_shown = false;
+    auto last_input = WallClock::now(), last_frame = WallClock::time_point{};
+    while (!Terminal::quit_requested() && !session.ended()) {
+        std::string in = term.read_input(POLL_MS);
+        std::vector<TerminalKey> keys = decoder.feed(in);
+        if (!in.empty()) last_input = WallClock::now();
+        else if (decoder.pending() && WallClock::now() - last_input > ESCAPE_WAIT) keys = decoder.flush();
+        for (const TerminalKey& k : keys) {
+            if (message_shown) {
+                have_frame = false;  // the message row may overlap the screen
+                message_shown = false;
+            }
+            if (k.kind == TerminalKey::COMMAND_LINE) {
+                int row = term.rows() > shown.height ? shown.height + 1 : term.rows();
+                if (!command_line.run(row)) return 0;
+                message_shown = !command_line.message.empty();
+                command_line.message.clear();
+                have_frame = have_frame && row > shown.height;
+                clock.rebase();
+            } else {
+                sim::queue_scan_codes(m, k.bytes);
+            }
+        }
+        clock.catch_up();
+        if (term.update_size()) have_frame = false;
+        if (WallClock::now() - last_frame >= FRAME_INTERVAL) {
+            Frame f = compose_frame(read_screen(m), term.columns(), term.rows());
+            if (!have_frame || !(f == shown)) term.write(frame_update(f, have_frame ? &shown : nullptr));
+            shown = std::move(f);
+            have_frame = true;
+            last_frame = WallClock::now();
+        }
+    }
+    return 0;
+}
+
+const char* command_line_help() {
+    return R"(In a terminal, Ctrl+] opens qmpc's command line at the bottom:
+  quit                 leave qmpc
+  SPEC                 press a key a terminal cannot send, e.g. lshift+rshift,
+                       rctrl+F1, ralt+x, lctrl+lalt+Del, Pause
+  key SPEC, make HEX, break HEX, type TEXT, wait N ms
+                       as in scripts
+  Esc                  close the command line; Ctrl+] twice does too
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+// How fast virtual time runs on an idle machine: the 18.2 Hz timer ticks
+// through INT 08h and INT 1Ch, nothing else happens. The goal is at least
+// 10,000 virtual seconds per host second; the counter reports the ratio.
+#include <benchmark/benchmark.h>
+
+#include "pc/bios.h"
+#include "sim/harness.h"
+
+namespace {
+
+constexpr sim::Clock SLICE = 10 * sim::SECOND;
+
+void report(benchmark::State& state, uint64_t slices) {
+    state.counters["virtual_s_per_host_s"] =
+        benchmark::Counter(double(slices * SLICE) / double(sim::CLOCKS_PER_SECOND), benchmark::Counter::kIsRate);
+}
+
+// No program: the CPU waits in the machine's own idle loop.
+void BM_IdleMachine(benchmark::State& state) {
+    sim::Pc pc;
+    uint64_t slices = 0;
+    for (auto _ : state) {
+        pc.advance(SLICE);
+        ++slices;
+    }
+    report(state, slices);
+}
+BENCHMARK(BM_IdleMachine)->UseRealTime();
+
+// A program waits for a key in INT 16h, as a prompt does.
+void BM_IdleProgramWaitingForAKey(benchmark::State& state) {
+    sim::Pc pc;
+    pc.add_program("WAITKEY", [] { return int(pc::bios_read_key() & 0xFF); });
+    pc.start("WAITKEY");
+    uint64_t slices = 0;
+    for (auto _ : state) {
+        pc.advance(SLICE);
+        ++slices;
+    }
+    report(state, slices);
+}
+BENCHMARK(BM_IdleProgramWaitingForAKey)->UseRealTime();
+
+// A program polls INT 16h 01h in a loop, as a program with work between keys does.
+void BM_IdleProgramPollingForAKey(benchmark::State& state) {
+    sim::Pc pc;
+    pc.add_program("POLLKEY", [] {
+        uint16_t key;
+        while (!pc::bios_key_ready(key)) {
+        }
+        return 0;
+    });
+    pc.start("POLLKEY");
+    uint64_t slices = 0;
+    for (auto _ : state) {
+        pc.advance(SLICE);
+        ++slices;
+    }
+    report(state, slices);
+}
+BENCHMARK(BM_IdleProgramPollingForAKey)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,18 @@
+// What the shell writes: through DOS handles, so that redirection applies.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sim::shell {
+
+void out(std::string_view text);
+void out_line(std::string_view text = {});
+// Messages of the shell itself go to standard error, which stays on the console.
+void error_line(std::string_view text);
+// 1234567 -> "1,234,567".
+std::string with_commas(uint32_t n);
+std::string pad_right(std::string_view s, size_t width);
+std::string pad_left(std::string_view s, size_t width);
+
+}  // namespace sim::shell

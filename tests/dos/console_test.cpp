@@ -1,0 +1,219 @@
+// The console: output through the video BIOS, character and line input from
+// the keyboard BIOS, and the DOS-idle interrupt while a program waits.
+#include "tests/dos/dos_test.h"
+
+using namespace sim;
+using namespace dostest;
+
+namespace {
+
+constexpr uint16_t KEY_F1 = 0x3B00, KEY_ENTER = 0x1C0D, KEY_ESC = 0x011B, KEY_BS = 0x0E08;
+
+// What reached the video BIOS teletype.
+std::string& screen() {
+    static std::string s;
+    return s;
+}
+
+void record_teletype(pc::Regs& r) {
+    if (r.ah() == 0x0E) screen() += char(r.al());
+}
+
+// Records the teletype and serves scripted keys on a fresh machine.
+void prepare(Pc& pc) {
+    screen().clear();
+    ScriptedKeyboard::install(pc.machine());
+    pc.machine().set_vector(0x10, pc.machine().add_system_entry(BIOS_SEG, &record_teletype));
+}
+
+// Starts `body`, lets it wait, types `keys`, and runs it to its end.
+int run_typing(Pc& pc, std::function<int()> body, const std::vector<uint16_t>& keys) {
+    pc.add_program("T", std::move(body));
+    pc.start("T");
+    for (uint16_t k : keys) ScriptedKeyboard::keys().push_back(k);
+    pc.run_until_idle();
+    return pc.finished() ? pc.exit_code() : -1;
+}
+
+struct Console : ::testing::Test {
+    Pc pc;
+    void SetUp() override { prepare(pc); }
+    int run_typing(std::function<int()> body, const std::vector<uint16_t>& keys) {
+        return ::run_typing(pc, std::move(body), keys);
+    }
+};
+
+std::vector<uint16_t> keys_of(const std::string& text) {
+    std::vector<uint16_t> out;
+    for (char c : text) out.push_back(c == '\r' ? KEY_ENTER : uint8_t(c));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Console, OutputReachesTheTeletypeAndTheCapture) {
+    run_body(pc, [] {
+        pc::dos_write_char('A');
+        pc::dos_write_string_dollar("\tB$ignored");
+        uint16_t done = 0;
+        pc::dos_write(pc::STDOUT, "C\r\n", 3, done);
+        pc::dos_write(pc::STDERR, "E", 1, done);
+        return 0;
+    });
+    EXPECT_EQ(pc.dos().captured_output, "A\tBC\r\nE");
+    EXPECT_EQ(screen(), "A       BC\r\nE");  // DOS expands the tab to the next stop
+}
+
+TEST_F(Console, CharacterInputWithAndWithoutEcho) {
+    std::vector<int> got;
+    int code = run_typing(
+        [&] {
+            got.push_back(pc::dos_read_char_echo());  // 01h
+            got.push_back(pc::dos_read_char());       // 08h
+            got.push_back(pc::dos_read_char_raw());   // 07h
+            got.push_back(pc::dos_read_char());       // an extended key: 0, then its scan code
+            got.push_back(pc::dos_read_char());
+            return 0;
+        },
+        {'x', 'y', 'z', KEY_F1});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(got, (std::vector<int>{'x', 'y', 'z', 0, 0x3B}));
+    EXPECT_EQ(pc.dos().captured_output, "x");
+}
+
+struct LineCase {
+    const char* what;
+    uint16_t capacity;
+    std::vector<uint16_t> keys;
+    std::string line;
+    std::string echo;
+};
+
+TEST(ConsoleLines, BufferedLineInputEdits) {
+    const LineCase cases[] = {
+        {"plain", 20, keys_of("hello\r"), "hello", "hello\r"},
+        {"backspace", 20, {'a', 'b', 'c', KEY_BS, 'd', KEY_ENTER}, "abd", "abc\b \bd\r"},
+        {"backspace on empty", 20, {KEY_BS, 'a', KEY_ENTER}, "a", "a\r"},
+        {"escape starts anew", 20, {'x', 'y', KEY_ESC, 'o', 'k', KEY_ENTER}, "ok", "xy\\\r\nok\r"},
+        {"full buffer beeps", 4, keys_of("abcde\r"), "abc", "abc\a\a\r"},
+        {"control characters", 20, {0x01, KEY_BS, 'q', KEY_ENTER}, "q", "^A\b \b\b \bq\r"},
+        {"editing keys ignored", 20, {'a', KEY_F1, 'b', KEY_ENTER}, "ab", "ab\r"},
+    };
+    for (const LineCase& c : cases) {
+        Pc fresh;
+        prepare(fresh);
+        std::string line;
+        ::run_typing(
+            fresh,
+            [&] {
+                char buf[256];
+                pc::dos_read_line(buf, c.capacity);
+                line = buf;
+                return 0;
+            },
+            c.keys);
+        EXPECT_EQ(line, c.line) << c.what;
+        EXPECT_EQ(fresh.dos().captured_output, c.echo) << c.what;
+    }
+}
+
+TEST_F(Console, LineInputStoresCountAndCarriageReturn) {
+    uint8_t count = 0, after = 0;
+    run_typing(
+        [&] {
+            pc::FarPtr buf{SCRATCH, SCRATCH_SEG};
+            pc::pokeb(buf.seg, buf.off, 10);
+            pc::Regs r{};
+            r.ds = buf.seg;
+            r.dx = buf.off;
+            dos_ax(0x0A00, r);
+            count = pc::peekb(buf.seg, uint16_t(buf.off + 1));
+            after = pc::peekb(buf.seg, uint16_t(buf.off + 2 + count));
+            return 0;
+        },
+        keys_of("abc\r"));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(after, '\r');
+}
+
+TEST_F(Console, ReadingStandardInputDeliversALineInPieces) {
+    std::vector<std::string> got;
+    run_typing(
+        [&] {
+            got.push_back(read_all(pc::STDIN, 1));
+            got.push_back(read_all(pc::STDIN, 100));  // the rest of the same line
+            got.push_back(read_all(pc::STDIN, 100));  // a new line
+            got.push_back(read_all(pc::STDIN, 100));  // ^Z: end of file
+            return 0;
+        },
+        {'h', 'i', KEY_ENTER, 'o', 'k', KEY_ENTER, 0x2C1A, KEY_ENTER});
+    EXPECT_EQ(got, (std::vector<std::string>{"h", "i\r\n", "ok\r\n", ""}));
+    EXPECT_EQ(pc.dos().captured_output, "hi\r\nok\r\n^Z\r\n");
+}
+
+TEST_F(Console, PollingFunctionsReturnAtOnce) {
+    std::vector<int> got;
+    ScriptedKeyboard::keys().push_back('k');
+    run_body(pc, [&] {
+        uint8_t c = 0;
+        got.push_back(pc::dos_input_ready());
+        got.push_back(pc::dos_direct_input(c));
+        got.push_back(c);
+        got.push_back(pc::dos_input_ready());
+        got.push_back(pc::dos_direct_input(c));
+        pc::Regs r{};
+        r.dx = 'o';
+        dos_ax(0x0600, r);  // 06h with DL below FFh writes it
+        return 0;
+    });
+    EXPECT_EQ(got, (std::vector<int>{1, 1, 'k', 0, 0}));
+    EXPECT_EQ(pc.dos().captured_output, "o");
+}
+
+TEST_F(Console, FlushThenReadDropsWhatWasTypedBefore) {
+    ScriptedKeyboard::type("old");
+    int code = run_typing(
+        [] {
+            pc::Regs r = dos_ax(0x0C08);
+            return r.al();
+        },
+        {'n'});
+    EXPECT_EQ(code, 'n');
+}
+
+TEST_F(Console, WaitingForAKeyIssuesTheDosIdleInterrupt) {
+    static int idle_calls;
+    static uint8_t indos_in_idle;
+    static pc::FarPtr previous, indos;
+    idle_calls = 0, indos_in_idle = 0;
+    pc.add_program("T", [] {
+        indos = pc::dos_indos_flag();
+        previous = pc::dos_get_vector(0x28);
+        pc::dos_set_vector(0x28, pc::make_entry([](pc::Regs& r) {
+            ++idle_calls;
+            indos_in_idle = pc::peekb(indos.seg, indos.off);
+            pc::jump_to(previous, r);
+        }));
+        int c = pc::dos_read_char();
+        pc::dos_set_vector(0x28, previous);
+        return c;
+    });
+    pc.start("T");
+    ASSERT_FALSE(pc.finished());
+    int while_waiting = idle_calls;
+    pc.advance(SECOND);
+    EXPECT_GT(while_waiting, 0);
+    EXPECT_GT(idle_calls, while_waiting);  // again and again while time passes
+    EXPECT_EQ(indos_in_idle, 1);           // inside the DOS call, as a resident program expects
+    ScriptedKeyboard::type("q");
+    pc.run_until_idle();
+    EXPECT_TRUE(pc.finished());
+    EXPECT_EQ(pc.exit_code(), 'q');
+}
+
+TEST_F(Console, WaitingProgramMakesTheMachineIdle) {
+    pc.add_program("T", [] { return int(pc::dos_read_char()); });
+    pc.start("T");
+    EXPECT_TRUE(pc.machine().is_idle());
+    EXPECT_FALSE(pc.finished());
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/lib/qmpc_drive.h"
+#include "app/lib/qmpc_session.h"
+#include "sim/dos/programs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Drive : public ::testing::Test {
+protected:
+    fs::path root = fs::temp_directory_path() / ("qmpc-drive-test-" + std::to_string(::getpid()));
+    fs::path data = root / "data";
+    fs::path folder = root / "c";
+
+    void SetUp() override {
+        app::register_qmpc_programs();
+        fs::create_directories(data / "help");
+        std::ofstream(data / "@qm$out1.dat") << "texts";
+        std::ofstream(data / "help" / "QM_HELP.HLP") << "help";
+        std::ofstream(data / "not-a-dos-name.data") << "skipped";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(Drive, FirstUseFillsTheDrive) {
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(sim::program_name_in_file(read(folder / "COMMAND.COM")), "COMMAND");
+    EXPECT_EQ(sim::program_name_in_file(read(folder / "DOS" / "CHOICE.COM")), "CHOICE");
+    EXPECT_EQ(read(folder / "AUTOEXEC.BAT"), app::autoexec_text());
+    for (const auto& name : app::deliverable_names())
+        EXPECT_EQ(sim::program_name_in_file(read(folder / "QM" / (name + ".EXE"))), name);
+    EXPECT_EQ(read(folder / "QM" / "@QM$OUT1.DAT"), "texts");
+    EXPECT_EQ(read(folder / "QM" / "HELP" / "QM_HELP.HLP"), "help");
+    EXPECT_FALSE(fs::exists(folder / "QM" / "NOT-A-DOS-NAME.DATA"));
+}
+
+TEST_F(Drive, LaterRunsKeepChangesAndFreshStartsAnew) {
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    std::ofstream(folder / "QM" / "@QM$OUT1.DAT") << "edited";
+    std::ofstream(folder / "MINE.TXT") << "mine";
+    fs::remove(folder / "AUTOEXEC.BAT");
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(read(folder / "QM" / "@QM$OUT1.DAT"), "edited");
+    EXPECT_TRUE(fs::exists(folder / "AUTOEXEC.BAT"));  // what is missing comes back
+    ASSERT_EQ(app::prepare_drive({folder, data, true}), "");
+    EXPECT_EQ(read(folder / "QM" / "@QM$OUT1.DAT"), "texts");
+    EXPECT_FALSE(fs::exists(folder / "MINE.TXT"));
+}
+
+TEST_F(Drive, FreshNeverEmptiesAFolderQmpcDidNotMake) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "PRECIOUS.DOC") << "keep me";
+    std::string why = app::prepare_drive({folder, data, true});
+    EXPECT_NE(why.find("refuses"), std::string::npos);
+    EXPECT_EQ(read(folder / "PRECIOUS.DOC"), "keep me");
+    // Without --fresh the folder is used as it is; the shell is added so the PC can start.
+    EXPECT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(read(folder / "PRECIOUS.DOC"), "keep me");
+    EXPECT_FALSE(fs::exists(folder / "QM"));
+    EXPECT_TRUE(fs::exists(folder / "COMMAND.COM"));
+}
+
+TEST_F(Drive, AFileIsNoDriveFolder) {
+    std::ofstream(root / "file") << "x";
+    EXPECT_NE(app::prepare_drive({root / "file", data, false}), "");
+}
+
+TEST_F(Drive, TheDataFolderIsFoundNextToTheProgram) {
+    fs::create_directories(root / "bin" / "data" / "out");
+    EXPECT_EQ(app::find_data_folder(root / "bin" / "qmpc"), fs::weakly_canonical(root / "bin" / "data" / "out"));
+    EXPECT_EQ(app::find_data_folder(root / "elsewhere" / "qmpc"), fs::path());
+}
+
+}  // namespace

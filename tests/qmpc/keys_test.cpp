@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "app/lib/qmpc_keys.h"
+
+using app::TerminalDecoder;
+using app::TerminalKey;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+Bytes decode(std::string_view input) {
+    TerminalDecoder d;
+    std::vector<TerminalKey> keys = d.feed(input);
+    std::vector<TerminalKey> rest = d.flush();
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    Bytes all;
+    for (const auto& k : keys) {
+        if (k.kind == TerminalKey::COMMAND_LINE) all.push_back(0xFF);  // a marker for the test
+        all.insert(all.end(), k.bytes.begin(), k.bytes.end());
+    }
+    return all;
+}
+
+struct Case {
+    const char* input;
+    Bytes scan_codes;
+};
+
+class Decode : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Decode, GivesMakeAndBreakWithModifiersAround) { EXPECT_EQ(decode(GetParam().input), GetParam().scan_codes); }
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalKeys, Decode,
+    ::testing::Values(
+        Case{"a", {0x1E, 0x9E}},
+        Case{"A", {0x2A, 0x1E, 0x9E, 0xAA}},                     // Shift made before, broken after
+        Case{"!", {0x2A, 0x02, 0x82, 0xAA}},
+        Case{"\r", {0x1C, 0x9C}},
+        Case{"\t", {0x0F, 0x8F}},
+        Case{"\x7f", {0x0E, 0x8E}},
+        Case{"\x01", {0x1D, 0x1E, 0x9E, 0x9D}},                  // Ctrl+A
+        Case{"\x1b", {0x01, 0x81}},                              // Esc alone, after the wait
+        Case{"\x1bx", {0x38, 0x2D, 0xAD, 0xB8}},                 // Alt+X as the terminal sends it
+        Case{"\x1b[A", {0xE0, 0x48, 0xE0, 0xC8}},                // grey Up with E0
+        Case{"\x1bOB", {0xE0, 0x50, 0xE0, 0xD0}},
+        Case{"\x1b[1;5C", {0x1D, 0xE0, 0x4D, 0xE0, 0xCD, 0x9D}}, // Ctrl+Right
+        Case{"\x1b[3~", {0xE0, 0x53, 0xE0, 0xD3}},               // Del
+        Case{"\x1b[18;3~", {0x38, 0x41, 0xC1, 0xB8}},            // Alt+F7
+        Case{"\x1bOP", {0x3B, 0xBB}},                            // F1
+        Case{"\x1b[24~", {0x58, 0xD8}},                          // F12
+        Case{"\x1b[Z", {0x2A, 0x0F, 0x8F, 0xAA}},                // Shift+Tab
+        Case{"\x1b[97;5u", {0x1D, 0x1E, 0x9E, 0x9D}},            // Ctrl+A, reported by its key
+        Case{"\x1b[27;6;65~", {0x1D, 0x2A, 0x1E, 0x9E, 0xAA, 0x9D}},  // Ctrl+Shift+A (modifyOtherKeys)
+        Case{"\x1d", {0xFF}},                                    // qmpc's command key
+        Case{"\x1b[93;5u", {0xFF}}));
+
+TEST(Decoder, WaitsForTheRestOfASplitSequence) {
+    TerminalDecoder d;
+    EXPECT_TRUE(d.feed("\x1b[1;").empty());
+    EXPECT_TRUE(d.pending());
+    std::vector<TerminalKey> keys = d.feed("2D");  // Shift+Left
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].bytes, (Bytes{0x2A, 0xE0, 0x4B, 0xE0, 0xCB, 0xAA}));
+    EXPECT_FALSE(d.pending());
+}
+
+TEST(Decoder, SkipsWhatAPcKeyboardCannotType) {
+    EXPECT_EQ(decode("\xc3\xa4"), Bytes{});  // UTF-8 a-umlaut
+    EXPECT_EQ(decode("\x1b[99~"), Bytes{});  // an unknown function key
+    EXPECT_EQ(decode("\x1b[200~x"), (Bytes{0x2D, 0xAD}));
+}
+
+}  // namespace

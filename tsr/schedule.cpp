@@ -1,0 +1,121 @@
+#include "tsr/schedule.h"
+
+#include "pc/cpu.h"
+#include "pc/dos.h"
+#include "pc/memory.h"
+#include "pc/ports.h"
+#include "tsr/filter.h"
+#include "tsr/playback.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr uint16_t SAVED_STACK_WORDS = 64;
+
+struct StackCopy {
+    uint16_t words[SAVED_STACK_WORDS];
+};
+
+// Steps 1 and 3: the controller's own stack, with the 64 words found at the
+// interrupted stack pointer pushed onto it.
+void switch_to_own_stack(State& st) {
+    pc::cli();
+    st.pIntStack = pc::get_stack();
+    pc::FarPtr own{st.wPopStackTop, st.wOwnSs};
+    pc::set_stack(own);
+    pc::sti();
+    StackCopy copy;
+    pc::far_read(st.pIntStack, copy.words, sizeof copy.words);
+    own.off = uint16_t(own.off - sizeof copy.words);
+    pc::set_stack(own);
+    pc::far_write(own, copy.words, sizeof copy.words);
+}
+
+// Steps 8 and 9: the 64 words go back where they were found, then the
+// interrupted stack is current again.
+void switch_back_to_interrupted_stack(State& st) {
+    StackCopy copy;
+    pc::far_read(pc::get_stack(), copy.words, sizeof copy.words);
+    pc::far_write(st.pIntStack, copy.words, sizeof copy.words);
+    pc::cli();
+    pc::set_stack(st.pIntStack);
+    st.bPopAktiv = 0;
+    pc::sti();
+}
+
+void enter_own_process(State& st) {
+    st.wIntPsp = pc::dos_get_psp();
+    st.pIntDta = pc::dos_get_dta();
+    pc::dos_set_psp(st.wOwnPsp);
+    pc::dos_set_dta(st.pOwnDta);
+}
+
+void leave_own_process(const State& st) {
+    pc::dos_set_dta(st.pIntDta);
+    pc::dos_set_psp(st.wIntPsp);
+}
+
+// The interrupted program's registers stay in the record of the handler that
+// opened the popup; the popup routine gets a record of its own.
+void call_popup_routine(const State& st) {
+    if (is_null(st.pPopup)) return;
+    pc::Regs r{};
+    r.ds = st.wOwnDs;
+    r.es = st.wOwnEs;
+    pc::call_as_interrupt(st.pPopup, r);
+}
+
+void dispatcher(State& st) {
+    switch_to_own_stack(st);
+    enter_own_process(st);
+    call_popup_routine(st);
+    if (st.sperre == 0) forget_held_keys(st);
+    start_after_login(st);
+    leave_own_process(st);
+    switch_back_to_interrupted_stack(st);
+}
+
+void set_vector_keeping_old(uint8_t n, pc::FarPtr handler, pc::FarPtr& old) {
+    old = pc::dos_get_vector(n);
+    pc::dos_set_vector(n, handler);
+}
+
+}  // namespace
+
+bool dos_and_disk_idle(const State& st) { return pc::peekb(st.pInDos.seg, st.pInDos.off) == 0 && st.byDiskBusy == 0; }
+
+void request_popup(State& st) {
+    if (st.bPopAktiv || st.byPopWait) return;
+    st.byPopWait = POPUP_WAIT_TICKS;
+    if (dos_and_disk_idle(st)) open_popup(st);
+}
+
+void open_popup(State& st) {
+    st.bQueued = 0;
+    st.iPlayRest = 0;
+    pc::unmask_irq(pc::IRQ1_KEYBOARD_BIT);
+    st.bPopAktiv = 1;
+    st.byPopWait = 0;
+    dispatcher(st);
+}
+
+void keyboard_out_of_chain(State& st) {
+    uint16_t saved = pc::save_flags();
+    pc::cli();
+    set_vector_keeping_old(0x09, st.int09.previous, st.pPop09);
+    set_vector_keeping_old(0x15, st.int15.previous, st.pPop15);
+    set_vector_keeping_old(0x16, st.pOld16, st.pPop16);
+    pc::restore_flags(saved);
+}
+
+void keyboard_into_chain(const State& st) {
+    uint16_t saved = pc::save_flags();
+    pc::cli();
+    pc::dos_set_vector(0x09, st.pPop09);
+    pc::dos_set_vector(0x15, st.pPop15);
+    pc::dos_set_vector(0x16, st.pPop16);
+    pc::restore_flags(saved);
+}
+
+}  // namespace tsr

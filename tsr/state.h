@@ -1,0 +1,136 @@
+// The resident controller's whole state: one plain record, the program's
+// global record, reached from every handler. Offsets only, no pointers.
+#pragma once
+#include <stdint.h>
+
+#include "pc/program.h"
+#include "pc/types.h"
+
+namespace tsr {
+
+constexpr int16_t FILT_MAX = 300;   // filter entries
+constexpr int16_t NEU_MAX = 140;    // reassignment entries
+constexpr int16_t NEU_POOL = 1024;  // key words of all reassignment sequences
+constexpr int16_t TNA_MAX = 140;    // after-login key words
+constexpr int16_t TNI_MAX = 1024;   // macro key words
+constexpr int16_t HELD_MAX = 20;    // keys whose make code was swallowed
+constexpr int16_t PASS_MAX = 30;    // keys whose make code was passed on
+constexpr int16_t USER_MAX = 20;    // characters of the user name
+
+constexpr uint8_t NO_HOTKEY = 0xFF;
+constexpr uint8_t POPUP_WAIT_TICKS = 9;
+constexpr uint16_t POPUP_STACK_SIZE = 2048;
+
+// Kinds of playback.
+constexpr uint8_t PLAY_NEU = 1;  // reassignment sequence
+constexpr uint8_t PLAY_TNI = 2;  // macro key list
+constexpr uint8_t PLAY_TNA = 3;  // after-login key list
+
+// An interrupt the controller hooks: the handler it replaced, and whether it did.
+struct Hook {
+    pc::FarPtr previous;
+    uint16_t hooked;
+};
+
+struct State {
+    // ---- tables filled through the driver API
+    uint8_t byFiltScan[FILT_MAX];
+    uint16_t wFiltStat[FILT_MAX];
+    int16_t iFiltAnz;
+
+    uint8_t byNeuScan[NEU_MAX];
+    uint16_t wNeuStat[NEU_MAX];
+    uint16_t wNeuPos[NEU_MAX];  // index into wNeuPool
+    uint16_t wNeuLan[NEU_MAX];
+    int16_t iNeuAnz;
+    uint16_t wNeuPool[NEU_POOL];
+
+    uint16_t wTnA[TNA_MAX];
+    int16_t iTnAAnz, iTnARest;
+    uint16_t wTnI[TNI_MAX];
+    int16_t iTnIAnz, iTnIRest;
+
+    // ---- lists the keyboard handler keeps
+    uint8_t byHeldScan[HELD_MAX];
+    int16_t iHeldAnz;
+    uint8_t byPassScan[PASS_MAX];
+    int16_t iPassAnz;
+
+    // ---- lock hot key and flags
+    uint8_t bySperrScan;
+    uint16_t wSperrStat;
+    uint16_t bPruefen;
+    uint8_t sperre;
+    uint8_t fkt_lock;
+    uint8_t nouser;
+    uint8_t txtbitte;
+    uint16_t session;
+    uint8_t byMaus;
+    char byUser[USER_MAX];
+    int16_t iUserL;
+    int16_t iUsLMax;
+    int16_t iFehDat;
+    uint16_t ton;
+
+    // ---- keyboard-handler working state
+    uint8_t byFiltHalt;
+    uint8_t byNeuHalt;
+    int16_t iHitInd;
+
+    // ---- playback; sources are offsets of key words in this record
+    int16_t iPlayRest;
+    int16_t iPlayAnz;
+    uint16_t pPlaySrc;
+    uint8_t byPlayArt;
+    uint8_t byPlayBusy;
+    uint8_t bQueued;
+    uint16_t pQueueSrc;
+    int16_t iQueueAnz;
+    uint8_t byQueueArt;
+
+    // ---- popup scheduling and installation
+    uint8_t byPopWait;
+    uint8_t bPopAktiv;
+    uint8_t byDiskBusy;
+    uint16_t wResSeg;
+    Hook int08, int09, int13, int15, int28;
+    pc::FarPtr pOld16;                 // INT 16h as found at installation
+    pc::FarPtr pPop09, pPop15, pPop16;  // vectors in place when a popup starts
+    pc::FarPtr pInt09Entry;            // the controller's own keyboard handler
+    pc::FarPtr pInDos;
+    pc::FarPtr pPopup;                 // the popup routine, entered as an interrupt handler
+
+    // own context, recorded at installation
+    uint16_t wOwnDs, wOwnEs, wOwnSs, wOwnPsp;
+    uint16_t wPopStackTop;
+    uint16_t wPopStackSize;
+    pc::FarPtr pOwnDta;
+    // the interrupted program's context during a popup
+    pc::FarPtr pIntStack;
+    uint16_t wIntPsp;
+    pc::FarPtr pIntDta;
+
+    // ---- names from the command line
+    char byUDaNam[80];
+    char byOutNam[80];
+    char szDrive[3];
+    char szDir[66];
+    char szAdat[128];
+    char szPath[128];
+};
+
+inline State& state() { return pc::globals_as<State>(); }
+
+// The initial values: every table and list empty, no hot key, checking off,
+// keyboard unlocked, nobody logged in.
+void init_state(State& st);
+
+// Near offset of an object inside the record, and back.
+inline uint16_t offset_in(const State& st, const void* inside) {
+    return uint16_t(static_cast<const char*>(inside) - reinterpret_cast<const char*>(&st));
+}
+inline const uint16_t* key_words_at(const State& st, uint16_t offset) {
+    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(&st) + offset);
+}
+
+}  // namespace tsr
