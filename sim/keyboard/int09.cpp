@@ -136,13 +136,14 @@ bool state_key(Machine& m, uint8_t make, bool release, bool e0) {
     }
 }
 
-void toggle_insert(Machine& m) {
+// Ins toggles the insert state once per press; its repeats while held type nothing.
+bool press_insert(Machine& m) {
+    uint8_t& f2 = bda(m, pc::BDA_KBD_FLAGS2);
+    if (f2 & KF2_INSERT_HELD) return false;
+    f2 |= KF2_INSERT_HELD;
     bda(m, pc::BDA_KBD_FLAGS1) ^= KF1_INSERT;
-    bda(m, pc::BDA_KBD_FLAGS2) |= KF2_INSERT_HELD;
+    return true;
 }
-
-// Ins gives its key word and toggles the insert state once per press.
-bool insert_key_held(Machine& m) { return (bda(m, pc::BDA_KBD_FLAGS2) & KF2_INSERT_HELD) != 0; }
 
 void grey_key(Machine& m, uint8_t make, bool ctrl, bool alt) {
     if (make == 0x37) {  // PrtSc
@@ -154,10 +155,7 @@ void grey_key(Machine& m, uint8_t make, bool ctrl, bool alt) {
         }
         return;
     }
-    if (make == 0x52 && !alt) {
-        if (insert_key_held(m)) return;
-        toggle_insert(m);
-    }
+    if (make == 0x52 && !alt && !ctrl && !press_insert(m)) return;
     if (uint16_t word = grey_key_word(make, ctrl, alt)) store_key(m, word);
 }
 
@@ -173,10 +171,7 @@ void keypad_key(Machine& m, uint8_t make, bool ctrl, bool alt, const KeyWords& k
         return;
     }
     bool numeric = ((bda(m, pc::BDA_KBD_FLAGS1) & KF1_NUM) != 0) != shift_down(m);
-    if (make == 0x52 && !numeric) {
-        if (insert_key_held(m)) return;
-        toggle_insert(m);
-    }
+    if (make == 0x52 && !numeric && !press_insert(m)) return;
     uint16_t digit = keypad_digit_word(make);
     store_key(m, numeric && digit ? digit : k.normal);
 }
