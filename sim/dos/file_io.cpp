@@ -26,7 +26,7 @@ uint32_t file_size(const OpenFile& f) {
 void mark_written(OpenFile& f) {
     if (f.written) return;
     f.written = true;
-    set_entry_attributes(f.host, uint8_t((entry_attributes(f.host) & 0x27) | pc::ATTR_ARCHIVE));
+    set_entry_attributes(f.host, uint8_t((entry_attributes(f.host) & ~pc::ATTR_DIRECTORY) | pc::ATTR_ARCHIVE));
 }
 
 // How many of `count` bytes at the file's position fit on the drive.
@@ -62,7 +62,7 @@ int read_from_file(Machine& m, OpenFile& f, pc::FarPtr dest, uint16_t count, uin
     return 0;
 }
 
-void read(Machine& m, pc::Regs& r) {
+void read_handle(Machine& m, pc::Regs& r) {
     OpenFile* f = file_of_handle(m, r.bx);
     if (!f) return dos_fail(r, pc::DOSERR_INVALID_HANDLE);
     if (!readable(*f)) return dos_fail(r, pc::DOSERR_ACCESS_DENIED);
@@ -79,7 +79,7 @@ void read(Machine& m, pc::Regs& r) {
     dos_ok(r);
 }
 
-void write(Machine& m, pc::Regs& r) {
+void write_handle(Machine& m, pc::Regs& r) {
     OpenFile* f = file_of_handle(m, r.bx);
     if (!f) return dos_fail(r, pc::DOSERR_INVALID_HANDLE);
     if (!writable(*f)) return dos_fail(r, pc::DOSERR_ACCESS_DENIED);
@@ -202,8 +202,8 @@ int write_to_file(Machine& m, OpenFile& f, pc::FarPtr source, uint16_t count, ui
 }
 
 void register_io_functions(Dos& dos) {
-    dos.functions[0x3F] = &read;
-    dos.functions[0x40] = &write;
+    dos.functions[0x3F] = &read_handle;
+    dos.functions[0x40] = &write_handle;
     dos.functions[0x42] = &seek;
     dos.functions[0x44] = &ioctl;
     dos.functions[0x57] = &file_time;

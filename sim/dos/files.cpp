@@ -25,6 +25,7 @@ struct Jft {
 constexpr uint16_t PSP_JFT_SIZE = 0x32;
 constexpr uint16_t PSP_JFT_POINTER = 0x34;
 constexpr uint16_t MAX_HANDLES = 255;
+constexpr uint8_t ACCESS_BITS = 0x07;  // of an open mode; bits 4-6 share, bit 7 no-inherit
 
 Jft jft_of(Machine& m, uint16_t psp) {
     uint32_t p = uint32_t(psp) << 4;
@@ -104,7 +105,7 @@ int host_open_flags(uint8_t access) {
 
 void open_file(Machine& m, pc::Regs& r) {
     uint8_t mode = r.al();
-    uint8_t access = mode & 0x07;
+    uint8_t access = mode & ACCESS_BITS;
     if (access > pc::OPEN_READWRITE) return dos_fail(r, pc::DOSERR_INVALID_ACCESS);
     ResolvedPath rp;
     if (int err = resolve_argument(m, r.ds, r.dx, false, rp)) return dos_fail(r, err);
@@ -155,7 +156,8 @@ void create(Machine& m, pc::Regs& r, bool must_be_new) {
     f.fd = ::open(rp.host.c_str(), flags, 0666);
     if (f.fd < 0) return dos_fail(r, errno == EEXIST ? pc::DOSERR_FILE_EXISTS : pc::DOSERR_ACCESS_DENIED);
     // A file created read-only still gets a handle that may write, as on DOS.
-    set_entry_attributes(rp.host, uint8_t((attributes & 0x07) | pc::ATTR_ARCHIVE));
+    set_entry_attributes(rp.host, uint8_t((attributes & (pc::ATTR_READONLY | pc::ATTR_HIDDEN | pc::ATTR_SYSTEM)) |
+                                          pc::ATTR_ARCHIVE));
     uint16_t time = 0, date = 0;
     dos_clock(m, time, date);
     set_descriptor_time(f.fd, time, date);
@@ -226,8 +228,8 @@ OpenFile* file_of_handle(Machine& m, uint16_t handle) {
     return entry_at(m, jft_entry(m, j, handle));
 }
 
-bool readable(const OpenFile& f) { return (f.mode & 0x07) != pc::OPEN_WRITE; }
-bool writable(const OpenFile& f) { return (f.mode & 0x07) != pc::OPEN_READ; }
+bool readable(const OpenFile& f) { return (f.mode & ACCESS_BITS) != pc::OPEN_WRITE; }
+bool writable(const OpenFile& f) { return (f.mode & ACCESS_BITS) != pc::OPEN_READ; }
 
 void inherit_handles(Machine& m, uint16_t parent_psp, uint16_t child_psp) {
     Jft child = jft_of(m, child_psp);

@@ -140,7 +140,8 @@ void resize(Machine& m, pc::Regs& r) {
 
 void exec(Machine& m, pc::Regs& r) {
     if (r.al() != 0x00) return dos_fail(r, 1);
-    std::string path = read_asciiz(m, r.ds, r.dx);
+    std::string path = read_asciiz(m, r.ds, r.dx, 128);
+    if (path.size() > 127) return dos_fail(r, 3);  // longer than DOS takes: not cut to another name
     pc::FarPtr tail{m.mem.read16(pc::linear({uint16_t(r.bx + 2), r.es})),
                     m.mem.read16(pc::linear({uint16_t(r.bx + 4), r.es}))};
     uint8_t len = m.mem.read8(pc::linear(tail));

@@ -1,5 +1,6 @@
 // The console: output through the video BIOS, character and line input from
 // the keyboard BIOS, and the DOS-idle interrupt while a program waits.
+#include "sim/keyboard/keyboard.h"
 #include "tests/dos/dos_test.h"
 
 using namespace sim;
@@ -216,4 +217,28 @@ TEST_F(Console, WaitingProgramMakesTheMachineIdle) {
     pc.start("T");
     EXPECT_TRUE(pc.machine().is_idle());
     EXPECT_FALSE(pc.finished());
+}
+
+TEST(ConsoleKeyboard, ReadsTypedKeysThroughTheKeyboardBios) {
+    Pc pc;
+    std::string line;
+    int first = 0;
+    pc.add_program("T", [&] {
+        first = pc::dos_read_char();
+        char buf[16];
+        pc::dos_read_line(buf, sizeof buf);
+        line = buf;
+        return 0;
+    });
+    pc.start("T");
+    ASSERT_FALSE(pc.finished());
+    Clock at = pc.machine().now();
+    for (uint8_t make : {0x1E, 0x30, 0x2E, 0x1C}) {  // a, b, c, Enter
+        keyboard_queue_byte(pc.machine(), make, at += ms_to_clocks(50));
+        keyboard_queue_byte(pc.machine(), uint8_t(make | 0x80), at += ms_to_clocks(50));
+    }
+    pc.run_until_idle();
+    EXPECT_TRUE(pc.finished());
+    EXPECT_EQ(first, 'a');
+    EXPECT_EQ(line, "bc");
 }

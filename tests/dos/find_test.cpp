@@ -9,10 +9,10 @@ using namespace dostest;
 namespace {
 
 // Every entry a search returns, as "NAME" or "NAME attr size".
-std::vector<std::string> list(const char* spec, uint16_t attr, bool details = false) {
+std::vector<std::string> list(const char* pattern, uint16_t attr, bool details = false) {
     std::vector<std::string> out;
     pc::FindData f{};
-    for (int err = pc::dos_find_first(spec, attr, f); err == 0; err = pc::dos_find_next(f)) {
+    for (int err = pc::dos_find_first(pattern, attr, f); err == 0; err = pc::dos_find_next(f)) {
         std::string s = f.name;
         if (details) s += " " + std::to_string(f.attr) + " " + std::to_string(f.size);
         out.push_back(s);
@@ -34,7 +34,7 @@ void sample_drive(Pc& pc) {
 }
 
 struct PatternCase {
-    const char* spec;
+    const char* pattern;
     uint16_t attr;
     std::vector<std::string> names;
 };
@@ -65,12 +65,12 @@ TEST(DosFind, PatternsAndAttributesSelectEntries) {
     };
     std::vector<std::vector<std::string>> got;
     run_body(pc, [&] {
-        for (const auto& c : cases) got.push_back(list(c.spec, c.attr));
+        for (const auto& c : cases) got.push_back(list(c.pattern, c.attr));
         return 0;
     });
     ASSERT_EQ(got.size(), std::size(cases));
     for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i], cases[i].names) << cases[i].spec << " attr " << cases[i].attr;
+        EXPECT_EQ(got[i], cases[i].names) << cases[i].pattern << " attr " << cases[i].attr;
 }
 
 TEST(DosFind, ResultsCarryAttributesSizesAndDates) {

@@ -72,6 +72,7 @@ TEST(DosRobustness, BadCallsAnswerAsDosDoes) {
         {"find a 200-character path", regs(0x4E00, 0, 0, LONG_PATH, SEG), 3},
         {"open memory without a NUL", regs(0x3D00, 0, 0, NO_NUL, SEG), 3},
         {"exec subfunction 1", regs(0x4B01, 0, 0, 0, SEG), 1},
+        {"exec a 200-character path", regs(0x4B00, 0, 0, LONG_PATH, SEG, SEG), 3},
         {"get directory of drive 9", regs(0x4700, 0, 0, 9, SEG), 15},
         {"unknown function 63h", regs(0x6300), -1},
         {"unknown function 7Fh", regs(0x7F00), -1},
