@@ -44,6 +44,6 @@ int qm_tsr_main() {
 
 }  // namespace
 
-extern const pc::ProgramImage qm_tsr_image = {&qm_tsr_main, 8192, uint16_t(sizeof(State))};
+extern const pc::ProgramImage qm_tsr_image = {&qm_tsr_main, 6144, uint16_t(sizeof(State))};
 
 }  // namespace tsr

@@ -32,9 +32,43 @@ constexpr uint16_t TST_SHIFT_OR_CAPS = 0x8A03;
 // The live state word from the BIOS flag bytes 0417h, 0418h and 0496h.
 uint16_t int_tsta();
 
+namespace detail {
+
+// The state bits a shift word keeps for comparison, by its six care bits
+// (bits 10 to 15 of the word): the groups it cares for and the prefix bits,
+// which are always compared. Clearing the uncared groups is masking with it.
+struct KeptTable {
+    uint16_t bits[64];
+};
+constexpr KeptTable make_kept_table() {
+    constexpr uint16_t group_of_care_bit[6] = {
+        TST_NUMLOCK, TST_RSHIFT | TST_LSHIFT, TST_RALT, TST_LALT, TST_RCTRL | TST_LCTRL, TST_CAPSLOCK,
+    };
+    KeptTable t{};
+    for (unsigned care = 0; care < 64; ++care) {
+        uint16_t kept = TST_E0 | TST_E1;
+        for (unsigned g = 0; g < 6; ++g)
+            if (care & (1u << g)) kept = uint16_t(kept | group_of_care_bit[g]);
+        t.bits[care] = kept;
+    }
+    return t;
+}
+inline constexpr KeptTable KEPT = make_kept_table();
+constexpr uint16_t kept_of(uint16_t word) { return KEPT.bits[word >> 10]; }
+
+}  // namespace detail
+
 // Normalises the live state `state` against the entry word `entry`; the entry
-// matches when `state_out` equals `entry_out`.
-void mani_tstat(uint16_t state, uint16_t entry, uint16_t& state_out, uint16_t& entry_out);
+// matches when `state_out` equals `entry_out`. Inline: the keyboard handler
+// runs it for every table entry with the key's scan code.
+inline void mani_tstat(uint16_t state, uint16_t entry, uint16_t& state_out, uint16_t& entry_out) {
+    constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
+    uint16_t kept = uint16_t(detail::kept_of(entry) & TST_STATE_BITS);
+    uint16_t s = uint16_t(state & kept);
+    if ((entry & TST_SHIFT_OR_CAPS) == TST_SHIFT_OR_CAPS && (s & shift_or_caps_state)) s |= shift_or_caps_state;
+    state_out = s;
+    entry_out = uint16_t(entry & kept);
+}
 
 inline bool tstat_matches(uint16_t state, uint16_t entry) {
     uint16_t s, e;
@@ -42,9 +76,9 @@ inline bool tstat_matches(uint16_t state, uint16_t entry) {
     return s == e;
 }
 
-// The lowest index i below n whose scan code and shift word equal entry n's
-// (shift words compared after clearing the groups entry by entry does not
-// care for), or -1.
+// The lowest index i below n whose scan code and shift word equal entry n's,
+// each shift word compared with the state groups it does not care for
+// cleared (care bits kept, no Shift rule), or -1.
 int doppelt(const uint8_t* scans, const uint16_t* stats, int n);
 
 }  // namespace up

@@ -1,12 +1,22 @@
 #include "app/lib/catalog.h"
 
 #include "sim/dos/programs.h"
+#include "tools/images.h"
 #include "tsr/qm_tsr.h"
 
 namespace app {
 
 void register_deliverables() {
     sim::programs().add("QM_TSR", tsr::qm_tsr_image);
+    sim::programs().add("QM_SET", tools::qm_set_image);
+    sim::programs().add("QM_MAKRO", tools::qm_makro_image);
+    sim::programs().add("QM_DOS", tools::qm_dos_image);
+    sim::programs().add("SHUT_QM", tools::shut_qm_image);
+    sim::programs().add("QM_DIA", tools::qm_dia_image);
+    sim::programs().add("QM_BYE", tools::qm_bye_image);
+    sim::programs().add("QM_ERROR", tools::qm_error_image);
+    sim::programs().add("QM_INFO", tools::qm_info_image);
+    sim::programs().add("TASTLERN", tools::tastlern_image);
 }
 
 }  // namespace app

@@ -213,6 +213,24 @@ TEST(Filter, TypematicRepeatOfAReassignedKeyPlaysAgain) {
     EXPECT_EQ(f.c.state().byNeuHalt, 0);
 }
 
+TEST(Filter, ClearingTheReassignmentsWhileTheKeyIsHeldStopsItsRepeats) {
+    Fixture f;
+    f.setup(concat({reassign(0x1E, 0, {0x2D78}), {{FKT_CHECK_ON}}}));
+    std::vector<uint16_t> keys;
+    f.c.client([&] {
+        sim::key_down(f.c.m(), 0x1E);
+        keys.push_back(pc::bios_read_key());
+        QMFKTI15(FKT_NEU_CLEAR, 0, 0);  // the held key's entry is gone; its repeats type nothing
+        sim::key_up(f.c.m(), 0x1E, false, f.c.m().now() + sim::ms_to_clocks(800));
+        pc::bios_wait(1000000);
+        uint16_t key;
+        while (pc::bios_key_ready(key)) keys.push_back(pc::bios_read_key());
+        return 0;
+    });
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x2D78}));
+    EXPECT_EQ(f.bios_saw(0x1E), 0u);
+}
+
 struct HotKeyCase {
     const char* what;
     uint8_t fkt_lock;
@@ -239,8 +257,9 @@ TEST(Filter, HotKey) {
         EXPECT_EQ(f.bios_saw(0x1D), 1u) << k.what;  // Ctrl itself reaches the BIOS
         EXPECT_EQ(f.c.call(FKT_GET_STATE).dl(), k.locked) << k.what;
         EXPECT_EQ(mouse_functions(mouse), k.mouse) << k.what;
-        // The same letter in another state is no hot key.
-        EXPECT_EQ(f.type(press({"rctrl+l"})), (std::vector<uint16_t>{k.locked ? std::vector<uint16_t>{} : std::vector<uint16_t>{0x260C}})) << k.what;
+        // The same letter in another state is no hot key: typed, or asking for the popup when locked.
+        auto other_state = f.type(press({"rctrl+l"}));
+        EXPECT_EQ(other_state, k.locked ? std::vector<uint16_t>{} : std::vector<uint16_t>{0x260C}) << k.what;
     }
 }
 

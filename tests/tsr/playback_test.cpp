@@ -4,6 +4,7 @@
 
 #include "pc/bios.h"
 #include "pc/ports.h"
+#include "sim/keyboard/input.h"
 #include "tests/tsr/fixture.h"
 #include "up/qmfkti15.h"
 
@@ -95,6 +96,22 @@ TEST(Playback, NextPortionWaitsUntilTheBufferIsReadEmpty) {
         return 0;
     });
     EXPECT_EQ(counts, (std::vector<int>{10, 15}));
+}
+
+TEST(Playback, KeysTypedDuringAPlaybackArriveAfterItsLastPortion) {
+    Controller c;
+    const auto words = sample_words(40);
+    std::vector<uint16_t> keys;
+    c.client([&] {
+        load_macro(words);
+        QMFKTI15(FKT_TNI_PLAY, 0, 0);
+        sim::type_text(c.m(), "z");  // typed while the first portion waits in the buffer
+        for (int i = 0; i < 41; ++i) keys.push_back(pc::bios_read_key());
+        return 0;
+    });
+    std::vector<uint16_t> expected = words;
+    expected.push_back(0x2C7A);
+    EXPECT_EQ(keys, expected);
 }
 
 TEST(Playback, PutKeyRefusesAFullBufferAndChangesNothing) {
