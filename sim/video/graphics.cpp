@@ -1,4 +1,6 @@
 // Pixels of the graphics modes, and characters drawn as pixels.
+#include <cstring>
+
 #include "sim/video/bios_video.h"
 #include "sim/video/font.h"
 
@@ -14,6 +16,13 @@ constexpr uint32_t LINEAR_BASE = 0xA0000;
 // Byte of the pixel row `y` at which CGA memory keeps it: even rows in the
 // first 8 KB, odd rows in the second.
 uint32_t cga_row(uint16_t y) { return CGA_BASE + (y & 1) * 0x2000u + (y >> 1) * 80u; }
+
+// First byte of pixel row `y` in the CGA modes and mode 13h, and the bytes
+// of one character column there.
+uint32_t flat_row(const VideoMode& mode, uint16_t y) {
+    return mode.kind == K::Linear256 ? LINEAR_BASE + uint32_t(y) * mode.bytes_per_row : cga_row(y);
+}
+uint32_t cell_bytes(const VideoMode& mode) { return mode.kind == K::Cga4 ? 2 : mode.kind == K::Cga2 ? 1 : 8; }
 
 uint32_t planar_offset(const VideoMode& mode, int page, uint16_t x, uint16_t y) {
     return uint32_t(page) * mode.page_size + uint32_t(y) * mode.bytes_per_row + (x >> 3);
@@ -145,27 +154,23 @@ void copy_pixel_row(Machine& m, uint8_t page, uint16_t from_y, uint16_t to_y, ui
     if (p < 0 || from_y >= mode.height || to_y >= mode.height) return;
     switch (mode.kind) {
         case K::Cga4:
-        case K::Cga2: {
-            int bytes = mode.kind == K::Cga4 ? 2 : 1;
-            for (int i = first_col * bytes; i < (last_col + 1) * bytes; ++i) {
-                m.mem.write8(cga_row(to_y) + i, m.mem.read8(cga_row(from_y) + i));
-            }
+        case K::Cga2:
+        case K::Linear256: {
+            // Rows on the screen lie inside the mode's memory, so a row's span is plain bytes.
+            uint32_t width = cell_bytes(mode);
+            uint32_t n = (last_col - first_col + 1u) * width;
+            std::memmove(m.mem.at(flat_row(mode, to_y) + first_col * width),
+                         m.mem.at(flat_row(mode, from_y) + first_col * width), n);
             return;
         }
-        case K::Linear256:
-            for (int i = first_col * 8; i < (last_col + 1) * 8; ++i) {
-                m.mem.write8(LINEAR_BASE + to_y * 320u + i, m.mem.read8(LINEAR_BASE + from_y * 320u + i));
-            }
+        case K::Planar: {
+            uint32_t from = planar_offset(mode, p, uint16_t(first_col * 8), from_y);
+            uint32_t to = planar_offset(mode, p, uint16_t(first_col * 8), to_y);
+            uint32_t n = uint32_t(last_col - first_col + 1);
+            if (from + n > PLANE_SIZE || to + n > PLANE_SIZE) return;
+            for (auto& plane : v.planes) std::memmove(&plane[to], &plane[from], n);
             return;
-        case K::Planar:
-            for (auto& plane : v.planes) {
-                for (int col = first_col; col <= last_col; ++col) {
-                    uint32_t from = planar_offset(mode, p, uint16_t(col * 8), from_y);
-                    uint32_t to = planar_offset(mode, p, uint16_t(col * 8), to_y);
-                    if (from < PLANE_SIZE && to < PLANE_SIZE) plane[to] = plane[from];
-                }
-            }
-            return;
+        }
         case K::Text: return;
     }
 }
@@ -177,22 +182,24 @@ void fill_pixel_row(Machine& m, uint8_t page, uint16_t y, uint8_t first_col, uin
     if (p < 0 || y >= mode.height) return;
     switch (mode.kind) {
         case K::Cga4:
-            for (int i = first_col * 2; i < (last_col + 1) * 2; ++i) m.mem.write8(cga_row(y) + i, uint8_t((colour & 3) * 0x55));
-            return;
         case K::Cga2:
-            for (int i = first_col; i <= last_col; ++i) m.mem.write8(cga_row(y) + i, colour & 1 ? 0xFF : 0x00);
+        case K::Linear256: {
+            uint8_t pattern = colour;
+            if (mode.kind == K::Cga4) pattern = uint8_t((colour & 3) * 0x55);
+            if (mode.kind == K::Cga2) pattern = colour & 1 ? 0xFF : 0x00;
+            uint32_t width = cell_bytes(mode);
+            std::memset(m.mem.at(flat_row(mode, y) + first_col * width), pattern, (last_col - first_col + 1u) * width);
             return;
-        case K::Linear256:
-            for (int i = first_col * 8; i < (last_col + 1) * 8; ++i) m.mem.write8(LINEAR_BASE + y * 320u + i, colour);
-            return;
-        case K::Planar:
+        }
+        case K::Planar: {
+            uint32_t off = planar_offset(mode, p, uint16_t(first_col * 8), y);
+            uint32_t n = uint32_t(last_col - first_col + 1);
+            if (off + n > PLANE_SIZE) return;
             for (int plane = 0; plane < 4; ++plane) {
-                for (int col = first_col; col <= last_col; ++col) {
-                    uint32_t off = planar_offset(mode, p, uint16_t(col * 8), y);
-                    if (off < PLANE_SIZE) v.planes[plane][off] = (colour >> plane) & 1 ? 0xFF : 0x00;
-                }
+                std::memset(&v.planes[plane][off], (colour >> plane) & 1 ? 0xFF : 0x00, n);
             }
             return;
+        }
         case K::Text: return;
     }
 }

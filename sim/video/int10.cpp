@@ -17,9 +17,13 @@ void set_cursor_shape(Machine& m, pc::Regs& r) {
     program_crtc_cursor(m);
 }
 
-void set_cursor_position(Machine& m, pc::Regs& r) { set_cursor_of(m, r.bh(), CellPos{r.dh(), r.dl()}); }
+// The BIOS keeps eight cursors; a page number past them is ignored.
+void set_cursor_position(Machine& m, pc::Regs& r) {
+    if (r.bh() < 8) set_cursor_of(m, r.bh(), CellPos{r.dh(), r.dl()});
+}
 
 void get_cursor(Machine& m, pc::Regs& r) {
+    if (r.bh() >= 8) return;
     CellPos p = cursor_of(m, r.bh());
     r.dx = pc::word(p.row, p.col);
     r.cx = bda16(m, pc::BDA_CURSOR_SHAPE);

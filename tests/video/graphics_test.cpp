@@ -132,7 +132,11 @@ TEST_P(GraphicsCharacters, WriteReadAndXor) {
     });
     EXPECT_EQ(read.ax, 0x0041);
     EXPECT_EQ(text.substr(0, 5), "   A ");
-    EXPECT_EQ(erased.ax, 0x0000) << "a blank cell matches character 0";
+    if (mode == 0x13) {
+        EXPECT_EQ(erased.ax, 0x0041) << "256 colours: bit 7 is part of the colour, no XOR";
+    } else {
+        EXPECT_EQ(erased.ax, 0x0000) << "a blank cell matches character 0";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Video, GraphicsCharacters, ::testing::Values(0x04, 0x06, 0x0D, 0x0E, 0x10, 0x12, 0x13));
@@ -231,7 +235,9 @@ TEST_P(FontInformation, ReportsHeightRowsAndTheFonts) {
     EXPECT_TRUE(same_as_rom(fonts[4], 8, 128));
     EXPECT_TRUE(same_as_rom(fonts[6], 16, 0));
     EXPECT_TRUE(same_as_rom(fonts[0], 8, 128)) << "INT 1Fh: the upper half of the 8x8 font";
-    if (c.mode >= 0x0D) EXPECT_TRUE(same_as_rom(fonts[1], c.height, 0)) << "INT 43h: the mode's font";
+    if (c.mode >= 0x0D) {
+        EXPECT_TRUE(same_as_rom(fonts[1], c.height, 0)) << "INT 43h: the mode's font";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Video, FontInformation,
@@ -382,6 +388,39 @@ TEST(Retrace, StatusPortShowsVerticalRetraceAsTimePasses) {
     });
     EXPECT_TRUE(saw_on);
     EXPECT_TRUE(saw_off);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Palette, RegistersAndColourTableReadBackThroughBiosAndPorts) {
+    Pc pc;
+    pc::Regs reg{}, overscan{}, dac{}, through_ports{};
+    uint8_t port_rgb[3]{};
+    run_program(pc, [&] {
+        int10(0x0012);
+        int10(0x1000, 0x2A05);  // palette register 5 = 2Ah
+        int10(0x1001, 0x0900);  // overscan 9
+        reg = int10(0x1007, 0x0005);
+        overscan = int10(0x1008);
+        int10(0x1010, 0x0021, 0x0203, 0x0100);  // colour 21h = 1, 2, 3
+        dac = int10(0x1015, 0x0021);
+        pc::outb(0x3C8, 0x40);
+        for (uint8_t v : {0x3F, 0x20, 0x10}) pc::outb(0x3C9, v);
+        pc::outb(0x3C7, 0x40);
+        for (uint8_t& v : port_rgb) v = pc::inb(0x3C9);
+        through_ports = int10(0x1015, 0x0040);
+    });
+    EXPECT_EQ(reg.bh(), 0x2A);
+    EXPECT_EQ(overscan.bh(), 0x09);
+    EXPECT_EQ(dac.dh(), 1);
+    EXPECT_EQ(dac.ch(), 2);
+    EXPECT_EQ(dac.cl(), 3);
+    EXPECT_EQ(port_rgb[0], 0x3F);
+    EXPECT_EQ(port_rgb[1], 0x20);
+    EXPECT_EQ(port_rgb[2], 0x10);
+    EXPECT_EQ(through_ports.cx, 0x2010);
 }
 
 }  // namespace

@@ -205,6 +205,19 @@ TEST(Pages, APageTheModeLacksIsIgnored) {
     EXPECT_EQ(row(pc, 0), "");
 }
 
+TEST(Pages, ACursorPastTheEightPagesIsIgnored) {
+    Pc pc;
+    pc::Regs read{};
+    run_program(pc, [&] {
+        int10(0x0200, 0x0800, 0, 0x0A0A);
+        read = int10(0x0300, 0x0800, 0x1111, 0x2222);
+    });
+    EXPECT_EQ(read.cx, 0x1111);
+    EXPECT_EQ(read.dx, 0x2222);
+    for (int page = 0; page < 8; ++page) EXPECT_EQ(bda16(pc, uint16_t(pc::BDA_CURSOR_POS + 2 * page)), 0) << page;
+    EXPECT_EQ(bda16(pc, pc::BDA_CURSOR_SHAPE), 0x0607);
+}
+
 TEST(WriteString, WritesCharacterAttributePairsAndMovesTheCursor) {
     Pc pc;
     pc::Regs after{};
