@@ -50,12 +50,15 @@ void print_help() {
                  "  C:\\QM           a program file for each program of the system and every\n"
                  "                  data file built from data/\n"
                  "  C:\\DOS          CHOICE.COM, which sets ERRORLEVEL from a key for batch files\n"
+                 "The data files come from data/out next to the qmpc program (the build tree).\n"
                  "Later runs add program and data files that are missing and keep the rest.\n"
                  "\n"
                  "In a terminal the PC's screen is drawn full screen (code page 437 as Unicode,\n"
                  "the 16 colours, blink), keys become scan codes and virtual time runs with the\n"
                  "wall clock. qmpc ends when the shell ends (EXIT) or with quit.\n"
+                 "\n"
               << app::command_line_help() << "\n"
+              << "A script starts with the shell at its prompt, after AUTOEXEC.BAT.\n"
               << app::script_help();
 }
 

@@ -117,7 +117,9 @@ void Pc::add_program(const std::string& name, std::function<int()> main, uint16_
 
 void Pc::post_command(const std::string& command_line) {
     exit_code_ = -1;
-    auto [name, tail] = split_command(command_line);
+    // Named copies, not a structured binding: clang 14 (the fuzz build) cannot capture bindings.
+    auto parts = split_command(command_line);
+    std::string name = parts.first, tail = parts.second;
     machine_->post_to_cpu([this, name, tail] {
         Machine& m = *machine_;
         std::string path = find_program(m, name, root_environment_value(m, "PATH"));

@@ -87,7 +87,7 @@ private:
             return true;
         }
         if (t == "help" || t == "?") {
-            message = "quit | key SPEC | SPEC (lshift+rshift, rctrl+F1, lalt+x, Pause) | make/break HEX | type TEXT | wait N ms";
+            message = "quit | key KEYS | KEYS (lshift+rshift, rctrl+F1, lalt+x, Pause) | make/break HEX | type TEXT | wait N ms";
         } else {
             std::string word(t.substr(0, t.find(' ')));
             bool script_command = word == "key" || word == "make" || word == "break" || word == "type" ||
@@ -165,9 +165,10 @@ int run_interactive(Session& session) {
 const char* command_line_help() {
     return R"(In a terminal, Ctrl+] opens qmpc's command line at the bottom:
   quit                 leave qmpc
-  SPEC                 press a key a terminal cannot send, e.g. lshift+rshift,
-                       rctrl+F1, ralt+x, lctrl+lalt+Del, Pause
-  key SPEC, make HEX, break HEX, type TEXT, wait N ms
+  KEYS                 press a key a terminal cannot send, e.g. lshift+rshift,
+                       rctrl+F1, ralt+x, lctrl+lalt+Del, Pause; ctrl+Pause is
+                       Ctrl+Break, which offers to end a running batch file
+  key KEYS, make HEX, break HEX, type TEXT, wait N ms
                        as in scripts
   Esc                  close the command line; Ctrl+] twice does too
 )";

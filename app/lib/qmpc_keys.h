@@ -20,7 +20,7 @@ struct TerminalKey {
 // Modifier bits as terminals report them (the xterm parameter minus one).
 constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
 
-// The scan codes of a key named as in key specs ("Up", "F7", "a") with modifiers.
+// The scan codes of a key named as in scripts ("Up", "F7", "a") with modifiers.
 bool key_bytes(std::string_view name, int modifiers, std::vector<uint8_t>& out);
 // The scan codes of typing character `c` with modifiers (Shift added where `c` needs it).
 bool char_bytes(char c, int modifiers, std::vector<uint8_t>& out);

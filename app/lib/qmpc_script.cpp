@@ -78,7 +78,12 @@ bool parse_hex_byte(std::string_view s, uint8_t& b) {
     return true;
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) {
+    std::string r(1, '"');
+    r.append(s);
+    r += '"';
+    return r;
+}
 
 
 }  // namespace
@@ -117,11 +122,11 @@ std::string ScriptRunner::type(std::string_view text) {
     return {};
 }
 
-std::string ScriptRunner::key(std::string_view spec) {
-    if (spec.empty()) return "key needs a key, for example key alt+F7";
+std::string ScriptRunner::key(std::string_view keys) {
+    if (keys.empty()) return "key needs a key, for example key alt+F7";
     std::string error;
-    if (sim::press_keys(pc_.machine(), spec, 0, &error) != 0)
-        return "bad key " + in_quotes(spec) + (error.empty() ? "" : ": " + error);
+    if (sim::press_keys(pc_.machine(), keys, 0, &error) != 0)
+        return "bad key " + in_quotes(keys) + (error.empty() ? "" : ": " + error);
     settle_input();
     return {};
 }
@@ -228,7 +233,7 @@ const char* script_help() {
   run TEXT             type TEXT and Enter, then wait until the machine is idle
                        (the program waits for a key and no input is pending)
   type TEXT            type the characters of TEXT, with Shift where needed
-  key SPEC             press and release one key with modifiers: Enter, F7,
+  key KEYS             press and release one key with modifiers: Enter, F7,
                        alt+F7, ctrl+alt+L, rctrl+F1, Pause, kp5, PgDn, Up ...
                        lshift+rshift is a chord: all made, then all broken
   make HEX ...         send raw scan-code bytes, for example: make E0 1D

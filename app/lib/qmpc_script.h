@@ -28,7 +28,7 @@ private:
     std::string expect(std::string_view rest);
     std::string expect_screen(std::string_view text, bool present);
     std::string type(std::string_view text);
-    std::string key(std::string_view spec);
+    std::string key(std::string_view keys);
     std::string scan_codes(std::string_view hex, bool release);
     std::string wait(std::string_view amount);
     std::string idle();

@@ -43,6 +43,13 @@ bool parse_comparison(std::string_view& text, bool& equal) {
     return true;
 }
 
+// "IF EXIST DIR\NUL": the device NUL is in every directory there is.
+bool names_directory(const std::string& name) {
+    std::string u = upper(name);
+    if (u.size() < 4 || u.substr(u.size() - 4) != "\\NUL") return false;
+    return is_directory(u.substr(0, u.size() - 3));
+}
+
 }  // namespace
 
 void cmd_if(std::string_view tail) {
@@ -62,7 +69,7 @@ void cmd_if(std::string_view tail) {
     } else if (word == "EXIST") {
         std::string name = next_word(text);
         if (name.empty()) return error_line("Syntax error");
-        holds = !find_all(name, 0).empty();
+        holds = !find_all(name, 0).empty() || names_directory(name);
     } else {
         text = before;
         if (!parse_comparison(text, holds)) return error_line("Syntax error");

@@ -10,7 +10,7 @@
 #include "sim/shell/output.h"
 #include "sim/shell/parse.h"
 
-namespace sim {
+namespace sim::shell {
 
 namespace {
 
@@ -46,7 +46,7 @@ bool parse_timeout(std::string_view v, ChoiceOptions& o) {
 }
 
 bool parse(std::string_view rest, ChoiceOptions& o) {
-    rest = shell::trim(rest);
+    rest = trim(rest);
     while (rest.size() >= 2 && rest[0] == '/') {
         size_t end = rest.find_first_of(" \t");
         std::string_view sw = rest.substr(0, end);
@@ -65,7 +65,7 @@ bool parse(std::string_view rest, ChoiceOptions& o) {
         } else {
             return false;
         }
-        rest = end == std::string_view::npos ? std::string_view() : shell::trim(rest.substr(end));
+        rest = end == std::string_view::npos ? std::string_view() : trim(rest.substr(end));
     }
     o.text = std::string(rest);
     return true;
@@ -99,7 +99,7 @@ int wait_key(int seconds) {
 int choice_main() {
     ChoiceOptions o;
     if (!parse(tail_text(), o) || (o.timeout_key && index_of(o, o.timeout_key) < 0)) {
-        shell::error_line("CHOICE: invalid switch or choice");
+        error_line("CHOICE: invalid switch or choice");
         return CHOICE_ERROR;
     }
     std::string prompt = o.text;
@@ -108,18 +108,18 @@ int choice_main() {
         for (size_t i = 0; i < o.keys.size(); ++i) prompt += std::string(i ? "," : "") + o.keys[i];
         prompt += "]?";
     }
-    shell::out(prompt);
+    out(prompt);
     for (;;) {
         int key = wait_key(o.timeout_key ? o.timeout_seconds : 0);
         char c = key == TIMED_OUT ? o.timeout_key : char(key);
         int at = index_of(o, c);
         if (at < 0) {
-            shell::out("\a");
+            out("\a");
             continue;
         }
-        shell::out_line(std::string(1, o.keys[size_t(at)]));
+        out_line(std::string(1, o.keys[size_t(at)]));
         return at + 1;
     }
 }
 
-}  // namespace sim
+}  // namespace sim::shell

@@ -1,4 +1,4 @@
-// DIR [spec] [/W] [/B] [/P]: the directory listing.
+// DIR [pattern] [/W] [/B] [/P]: the directory listing.
 #include "pc/dos.h"
 #include "sim/shell/builtins.h"
 #include "sim/shell/output.h"
@@ -10,7 +10,7 @@ namespace sim::shell {
 namespace {
 
 struct DirOptions {
-    std::string spec;
+    std::string pattern;
     bool wide = false;
     bool bare = false;
 };
@@ -22,19 +22,19 @@ bool parse_options(std::string_view tail, DirOptions& o) {
         else if (u == "/B") o.bare = true;
         else if (u == "/P") continue;  // the listing is never paused
         else if (u[0] == '/') return error_line("Invalid switch - " + u), false;
-        else if (o.spec.empty()) o.spec = a;
+        else if (o.pattern.empty()) o.pattern = a;
         else return error_line("Too many parameters - " + a), false;
     }
     return true;
 }
 
 // "DIR", "DIR QM", "DIR QM\", "DIR QM_TSR" as DOS reads them.
-std::string search_spec(std::string spec) {
-    if (spec.empty()) return "*.*";
-    if (is_directory(spec)) return join(spec, "*.*");
-    std::string name = spec.substr(directory_part(spec).size());
-    if (name.find('.') == std::string::npos) return spec + ".*";
-    return spec;
+std::string search_pattern(std::string pattern) {
+    if (pattern.empty()) return "*.*";
+    if (is_directory(pattern)) return join(pattern, "*.*");
+    std::string name = pattern.substr(directory_part(pattern).size());
+    if (name.find('.') == std::string::npos) return pattern + ".*";
+    return pattern;
 }
 
 std::string two_digits(unsigned n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); }
@@ -78,15 +78,15 @@ void list_wide(const std::vector<Match>& found) {
 void cmd_dir(std::string_view tail) {
     DirOptions o;
     if (!parse_options(tail, o)) return;
-    std::string spec = search_spec(o.spec);
-    std::vector<Match> found = find_all(spec, pc::ATTR_DIRECTORY);
+    std::string pattern = search_pattern(o.pattern);
+    std::vector<Match> found = find_all(pattern, pc::ATTR_DIRECTORY);
     if (o.bare) {
         for (const auto& m : found)
             if (m.name != "." && m.name != "..") out_line(m.name);
         if (found.empty()) error_line("File not found");
         return;
     }
-    std::string dir = directory_part(spec);
+    std::string dir = directory_part(pattern);
     out_line();
     out_line(" Volume in drive " + full_path(".").substr(0, 1) + " has no label");
     out_line(" Directory of " + full_path(dir.empty() ? "." : dir));

@@ -1,5 +1,7 @@
 #include "sim/shell/execute.h"
 
+#include <cctype>
+
 #include "pc/dos.h"
 #include "sim/shell/batch.h"
 #include "sim/shell/builtins.h"
@@ -126,15 +128,15 @@ void execute_line(std::string_view raw, bool from_batch) {
 }
 
 std::string prompt_text() {
-    std::string spec;
-    if (!environment_get("PROMPT", spec)) spec = "$P$G";
+    std::string format;
+    if (!environment_get("PROMPT", format)) format = "$P$G";
     std::string out;
-    for (size_t i = 0; i < spec.size(); ++i) {
-        if (spec[i] != '$' || i + 1 == spec.size()) {
-            out += spec[i];
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '$' || i + 1 == format.size()) {
+            out += format[i];
             continue;
         }
-        switch (std::toupper(static_cast<unsigned char>(spec[++i]))) {
+        switch (std::toupper(static_cast<unsigned char>(format[++i]))) {
             case 'P': out += current_directory(); break;
             case 'N': out += current_directory().substr(0, 1); break;
             case 'G': out += '>'; break;

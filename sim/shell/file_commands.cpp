@@ -97,12 +97,12 @@ void cmd_type(std::string_view tail) {
 }
 
 void cmd_del(std::string_view tail) {
-    std::string spec = first_name(tail);
-    if (spec.empty()) return error_line("Required parameter missing");
-    if (is_directory(spec)) spec = join(spec, "*.*");
-    std::string dir = directory_part(spec);
-    if (upper(spec.substr(dir.size())) == "*.*" && !confirm_delete_all()) return;
-    std::vector<Match> found = find_all(spec, 0);
+    std::string pattern = first_name(tail);
+    if (pattern.empty()) return error_line("Required parameter missing");
+    if (is_directory(pattern)) pattern = join(pattern, "*.*");
+    std::string dir = directory_part(pattern);
+    if (upper(pattern.substr(dir.size())) == "*.*" && !confirm_delete_all()) return;
+    std::vector<Match> found = find_all(pattern, 0);
     if (found.empty()) return error_line("File not found");
     for (const auto& f : found) {
         std::string path = join(dir, f.name);

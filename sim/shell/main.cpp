@@ -1,26 +1,20 @@
-// The shell's start, its prompt loop, and its registration.
-#include <cstddef>
+// The shell's start and its prompt loop.
+#include <cctype>
+#include <string>
 
 #include "pc/cpu.h"
 #include "pc/dos.h"
 #include "pc/memory.h"
 #include "pc/program.h"
-#include "sim/dos/dos.h"
-#include "sim/machine.h"
 #include "sim/shell/batch.h"
 #include "sim/shell/environment.h"
 #include "sim/shell/execute.h"
 #include "sim/shell/output.h"
 #include "sim/shell/parse.h"
 #include "sim/shell/paths.h"
-#include "sim/shell/shell.h"
 #include "sim/shell/state.h"
 
-namespace sim {
-
-int choice_main();  // choice.cpp
-
-namespace shell {
+namespace sim::shell {
 
 namespace {
 
@@ -75,8 +69,30 @@ void read_command_line(std::string& line) {
     line = buf;
 }
 
+// Ctrl+Break sets bit 7 of the BIOS break flag (0040:0071); between two lines
+// of a batch file the shell asks whether to end it.
+constexpr uint16_t BDA_BREAK_FLAG = 0x71;
+
+bool take_break() {
+    uint8_t flag = pc::bda_byte(BDA_BREAK_FLAG);
+    if (!(flag & 0x80)) return false;
+    pc::set_bda_byte(BDA_BREAK_FLAG, uint8_t(flag & 0x7F));
+    return true;
+}
+
+void ask_to_end_batch() {
+    out("^C\r\nTerminate batch job (Y/N)?");
+    char answer[LINE_CAPACITY] = {};
+    uint16_t n = 0;
+    pc::dos_read(pc::STDIN, answer, sizeof answer - 1, n);
+    std::string_view reply = trim(std::string_view(answer, n));
+    if (reply != "Y" && reply != "y") return;
+    while (in_batch()) end_innermost_batch();
+}
+
 void prompt_and_run() {
     ShellState& s = state();
+    take_break();  // a break at the prompt has nothing to end
     if (s.echo_on) {
         if (s.blank_before_prompt) out("\r\n");
         out(prompt_text());
@@ -101,7 +117,8 @@ int shell_main() {
     while (!s.exit_requested) {
         std::string line;
         if (in_batch()) {
-            if (next_batch_line(line)) execute_line(line, true);
+            if (take_break()) ask_to_end_batch();
+            else if (next_batch_line(line)) execute_line(line, true);
         } else if (pending) {
             pending = false;
             execute_line(o.command, false);
@@ -115,30 +132,4 @@ int shell_main() {
     return s.errorlevel;
 }
 
-}  // namespace shell
-
-void register_shell() {
-    programs().add(Program{"COMMAND", &shell::shell_main, 1024, uint16_t(sizeof(shell::ShellState))});
-    programs().add(Program{"CHOICE", &choice_main, 256, 64});
-}
-
-namespace {
-const Instance* innermost_shell(Machine& m) {
-    if (!m.dos) return nullptr;
-    for (auto it = m.dos->instances.rbegin(); it != m.dos->instances.rend(); ++it) {
-        const Instance* inst = it->get();
-        if (inst->program && inst->program->name == "COMMAND" && !inst->resident) return inst;
-    }
-    return nullptr;
-}
-}  // namespace
-
-int shell_errorlevel(Machine& m) {
-    const Instance* inst = innermost_shell(m);
-    if (!inst) return -1;
-    return m.mem.read8((uint32_t(inst->data_seg) << 4) + offsetof(shell::ShellState, errorlevel));
-}
-
-bool shell_running(Machine& m) { return innermost_shell(m) != nullptr; }
-
-}  // namespace sim
+}  // namespace sim::shell

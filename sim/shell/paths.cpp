@@ -99,9 +99,9 @@ std::string join(std::string_view dir, std::string_view name) {
     return r + std::string(name);
 }
 
-std::vector<Match> find_all(std::string_view spec, uint16_t attr) {
+std::vector<Match> find_all(std::string_view pattern, uint16_t attr) {
     std::vector<Match> found;
-    std::string s(spec);
+    std::string s(pattern);
     pc::FindData data{};
     for (int err = pc::dos_find_first(s.c_str(), attr, data); err == 0; err = pc::dos_find_next(data)) {
         data.name[12] = 0;

@@ -27,8 +27,8 @@ struct Match {
     uint32_t size;
     uint16_t date, time;
 };
-// Every entry matching `spec` (find first/next with `attr`), collected before
+// Every entry matching `pattern` (find first/next with `attr`), collected before
 // the caller changes the directory.
-std::vector<Match> find_all(std::string_view spec, uint16_t attr);
+std::vector<Match> find_all(std::string_view pattern, uint16_t attr);
 
 }  // namespace sim::shell

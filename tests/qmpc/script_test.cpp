@@ -74,16 +74,16 @@ TEST_F(Script, TypeEchoesWithoutEnterAndKeyPressesIt) {
     EXPECT_EQ(file("C:\\T.TXT"), "Typed!\r\n");
 }
 
-TEST_F(Script, KeySpecsReachTheProgramAsScanCodes) {
+TEST_F(Script, NamedKeysReachTheProgramAsScanCodes) {
     struct Case {
-        const char* spec;
+        const char* keys;
         int scan;
     } cases[] = {{"alt+F7", 0x6E}, {"rctrl+F1", 0x5E}, {"F7", 0x41}, {"shift+Tab", 0x0F}, {"PgDn", 0x51}};
     for (const auto& c : cases) {
-        EXPECT_EQ(script(std::string("run KEYCODE\nkey ") + c.spec + "\nidle\nexpect errorlevel " +
+        EXPECT_EQ(script(std::string("run KEYCODE\nkey ") + c.keys + "\nidle\nexpect errorlevel " +
                          std::to_string(c.scan) + "\n"),
                   "")
-            << c.spec;
+            << c.keys;
     }
 }
 

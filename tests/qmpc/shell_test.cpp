@@ -4,6 +4,7 @@
 #include "pc/memory.h"
 #include "pc/program.h"
 #include "rt/process.h"
+#include "sim/keyboard/input.h"
 #include "tests/qmpc/shell_fixture.h"
 
 namespace {
@@ -38,6 +39,21 @@ int greeting_main() {
     return 0;
 }
 
+// A resident program that counts INT 28h calls in the BIOS's spare word at
+// 0040:00F0 and passes each call on.
+struct IdleCounter {
+    pc::FarPtr previous;
+};
+void count_idle_call(pc::Regs& r) {
+    pc::pokew(pc::BDA_SEG, 0xF0, uint16_t(pc::peekw(pc::BDA_SEG, 0xF0) + 1));
+    pc::jump_to(pc::globals_as<IdleCounter>().previous, r);
+}
+int idle_counter_main() {
+    pc::globals_as<IdleCounter>().previous = pc::dos_get_vector(0x28);
+    pc::dos_set_vector(0x28, pc::make_entry(&count_idle_call));
+    pc::dos_keep_resident(0, 0x100);
+}
+
 class Shell : public ::testing::Test, public ShellPc {
 protected:
     void SetUp() override {
@@ -51,6 +67,17 @@ protected:
         pc.install_program("C:\\ECHOIN.EXE", "ECHOIN");
     }
 };
+
+TEST_F(Shell, WaitingAtThePromptIssuesDosIdleCalls) {
+    sim::programs().add(sim::Program{"IDLECNT", &idle_counter_main, 256, sizeof(IdleCounter)});
+    pc.install_program("C:\\IDLECNT.COM", "IDLECNT");
+    ASSERT_EQ(pc.run("IDLECNT"), 0);
+    pc.start("C:\\COMMAND.COM");
+    ASSERT_TRUE(sim::shell_running(pc.machine()));
+    uint16_t before = pc.machine().mem.read16(0x4F0);
+    pc.advance(sim::SECOND);
+    EXPECT_GE(pc.machine().mem.read16(0x4F0) - before, 5);  // again and again while it waits
+}
 
 TEST_F(Shell, RunsAProgramAndKeepsItsExitCodeAsErrorlevel) {
     EXPECT_EQ(shell("SEVEN"), 7);
@@ -107,7 +134,8 @@ TEST_F(Shell, IfErrorlevelMeansAtLeast) {
 TEST_F(Shell, IfComparesStringsAndTestsFiles) {
     pc.put_file("C:\\T.BAT",
                 "@ECHO OFF\r\nIF \"%1\"==\"\" ECHO no-argument\r\nIF %1==x ECHO is-x\r\nIF NOT %1==x ECHO not-x\r\n"
-                "IF EXIST C:\\*.BAT ECHO has-batch\r\nIF EXIST C:\\NONE.TXT ECHO has-none\r\n");
+                "IF EXIST C:\\*.BAT ECHO has-batch\r\nIF EXIST C:\\NONE.TXT ECHO has-none\r\n"
+                "IF EXIST C:\\DOS\\NUL ECHO has-dos\r\nIF EXIST C:\\NODIR\\NUL ECHO has-nodir\r\n");
     shell("T x");
     std::string out = console();
     EXPECT_EQ(out.find("no-argument"), std::string::npos);
@@ -115,6 +143,8 @@ TEST_F(Shell, IfComparesStringsAndTestsFiles) {
     EXPECT_EQ(out.find("not-x"), std::string::npos);
     EXPECT_NE(out.find("has-batch"), std::string::npos);
     EXPECT_EQ(out.find("has-none"), std::string::npos);
+    EXPECT_NE(out.find("has-dos"), std::string::npos);
+    EXPECT_EQ(out.find("has-nodir"), std::string::npos);
     shell("T");
     EXPECT_NE(console().find("no-argument"), std::string::npos);
 }
@@ -157,6 +187,20 @@ TEST_F(Shell, EchoOnShowsBatchLinesWithThePromptAndAtHidesOne) {
     EXPECT_NE(out.find("C:\\>ECHO OFF\r\n"), std::string::npos);
     EXPECT_EQ(out.find(">ECHO quiet"), std::string::npos);
     EXPECT_NE(out.find("quiet\r\n"), std::string::npos);
+}
+
+TEST_F(Shell, CtrlBreakOffersToEndABatchFile) {
+    pc.put_file("C:\\LOOP.BAT", "@ECHO OFF\r\n:again\r\nGOTO again\r\n");
+    sim::Clock now = pc.machine().now();
+    sim::press_keys(pc.machine(), "ctrl+Pause", now + sim::ms_to_clocks(300));
+    sim::type_text(pc.machine(), "n\r", now + sim::ms_to_clocks(400));  // go on
+    sim::press_keys(pc.machine(), "ctrl+Pause", now + sim::ms_to_clocks(600));
+    sim::type_text(pc.machine(), "y\r", now + sim::ms_to_clocks(700));  // stop
+    EXPECT_EQ(shell("LOOP"), 0);
+    std::string out = console();
+    EXPECT_NE(out.find("Terminate batch job (Y/N)?n\r\n"), std::string::npos);
+    EXPECT_NE(out.find("Terminate batch job (Y/N)?y\r\n"), std::string::npos);
+    EXPECT_TRUE(pc.finished());
 }
 
 TEST_F(Shell, RedirectsStandardOutputOfBuiltinsAndPrograms) {

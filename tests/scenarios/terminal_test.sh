@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs qmpc in a real terminal (a tmux pane): the prompt appears, typed text
+# is echoed and run, colours show as escape codes, and quit ends qmpc with
+# the terminal restored.
+# Usage: terminal_test.sh QMPC DRIVE_FOLDER
+set -u
+qmpc=$1
+drive=$2
+command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
+session="qmpc-test-$$"
+socket="qmpc-test-$$"
+t() { tmux -L "$socket" "$@"; }
+cleanup() { t kill-server 2>/dev/null; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  echo "---- pane:"
+  t capture-pane -p -t "$session" 2>/dev/null
+  exit 1
+}
+
+# Waits until the pane shows the text (a fixed string), at most ten seconds.
+wait_for() {
+  for _ in $(seq 1 100); do
+    t capture-pane -p -t "$session" 2>/dev/null | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+t -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+  "'$qmpc' --drive '$drive' --fresh; echo qmpc-ended-\$?; sleep 30" || fail "tmux would not start"
+
+wait_for 'C:\>' || fail "no prompt"
+t send-keys -t "$session" -l 'ECHO Hello from tmux'
+wait_for 'C:\>ECHO Hello from tmux' || fail "typed text not echoed"
+# The terminal's cursor stands where the BIOS put it: after the typed text.
+cursor_at() {
+  for _ in $(seq 1 50); do
+    [ "$(t display -p -t "$session" '#{cursor_x},#{cursor_y}')" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+cursor_at "24,0" || fail "cursor not after the typed text"
+t send-keys -t "$session" Enter
+wait_for 'C:\>ECHO Hello from tmux' && sleep 0.3
+[ "$(t capture-pane -p -t "$session" | grep -cxF 'Hello from tmux')" = 1 ] || fail "the command did not run"
+
+# Colours: the shell's light grey on black (attribute 07h) is drawn with SGR 37 and 40.
+styled=$(t capture-pane -p -e -t "$session")
+grep -qE $'\e\[([0-9;]*;)?37[;m]' <<<"$styled" || fail "no foreground colour in the pane"
+grep -qE $'\e\[([0-9;]*;)?40[;m]' <<<"$styled" || fail "no background colour in the pane"
+
+# Alt+key and a cursor key reach the PC without disturbing the line.
+t send-keys -t "$session" -l 'DIR'
+t send-keys -t "$session" Left Right Enter
+wait_for 'Directory of C:\' || fail "DIR did not run"
+
+# The command line (Ctrl+]) sends keys a terminal cannot: both Shift keys at once.
+t send-keys -t "$session" C-]
+wait_for 'qmpc>' || fail "no command line"
+t send-keys -t "$session" -l 'lshift+rshift'
+t send-keys -t "$session" Enter
+wait_for 'ok: lshift+rshift' || fail "the chord was not sent"
+
+# It also takes quit; the terminal comes back.
+t send-keys -t "$session" C-]
+wait_for 'qmpc>' || fail "no command line"
+t send-keys -t "$session" -l 'quit'
+t send-keys -t "$session" Enter
+wait_for 'qmpc-ended-0' || fail "quit did not end qmpc"
+t capture-pane -p -t "$session" | grep -qF 'Directory of' && fail "the alternate screen was not left"
+echo "qmpc in tmux: ok"
+exit 0
