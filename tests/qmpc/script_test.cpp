@@ -5,7 +5,7 @@
 #include "app/lib/qmpc_script.h"
 #include "pc/bios.h"
 #include "pc/memory.h"
-#include "tests/qmpc/shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace {
 

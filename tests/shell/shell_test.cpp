@@ -5,7 +5,7 @@
 #include "pc/program.h"
 #include "rt/process.h"
 #include "sim/keyboard/input.h"
-#include "tests/qmpc/shell_fixture.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace {
 
