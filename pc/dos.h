@@ -75,7 +75,7 @@ struct __attribute__((packed)) FindData {  // the 43-byte DTA layout of 4Eh/4Fh
     uint32_t size;
     char name[13];
 };
-int dos_find_first(const char* spec, uint16_t attr, FindData& found);
+int dos_find_first(const char* pattern, uint16_t attr, FindData& found);
 int dos_find_next(FindData& found);
 
 // Interrupt vectors (25h, 35h).

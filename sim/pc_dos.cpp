@@ -144,7 +144,7 @@ FarPtr dos_get_dta() {
 
 namespace {
 // Runs 4Eh or 4Fh with a DTA in the transfer segment holding `found`.
-int find_call(uint16_t ax, const char* spec, uint16_t attr, FindData& found) {
+int find_call(uint16_t ax, const char* pattern, uint16_t attr, FindData& found) {
     static_assert(sizeof(FindData) == 43);
     Transfer t;
     FarPtr saved = dos_get_dta();
@@ -152,14 +152,14 @@ int find_call(uint16_t ax, const char* spec, uint16_t attr, FindData& found) {
     dos_set_dta(FarPtr{dta, sim::TRANSFER_SEG});
     Regs r{};
     r.cx = attr;
-    r = spec ? path_call(ax, spec, r) : call(ax, r);
+    r = pattern ? path_call(ax, pattern, r) : call(ax, r);
     t.get(dta, &found, sizeof found);
     dos_set_dta(saved);
     return result(r);
 }
 }  // namespace
 
-int dos_find_first(const char* spec, uint16_t attr, FindData& found) { return find_call(0x4E00, spec, attr, found); }
+int dos_find_first(const char* pattern, uint16_t attr, FindData& found) { return find_call(0x4E00, pattern, attr, found); }
 int dos_find_next(FindData& found) { return find_call(0x4F00, nullptr, 0, found); }
 
 void dos_set_vector(uint8_t n, FarPtr handler) {

@@ -1,7 +1,7 @@
 #include "app/lib/qmpc_keys.h"
 
 #include "sim/keyboard/input.h"
-#include "sim/keyboard/keyspec.h"
+#include "sim/keyboard/keychord.h"
 
 namespace app {
 

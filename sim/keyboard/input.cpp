@@ -41,10 +41,10 @@ int queue_bytes(Machine& m, const std::vector<uint8_t>& bytes, Clock at) {
     return queue_scan_codes(m, std::span<const uint8_t>(bytes.data(), bytes.size()), at);
 }
 
-int queue_spec(Machine& m, std::string_view spec, Clock at, std::string* error,
+int queue_spec(Machine& m, std::string_view chord_text, Clock at, std::string* error,
                std::vector<uint8_t> (*bytes_of)(const KeyChord&)) {
     KeyChord chord;
-    if (parse_key_spec(spec, chord, error) != 0) return -1;
+    if (parse_key_spec(chord_text, chord, error) != 0) return -1;
     return queue_bytes(m, bytes_of(chord), at);
 }
 
@@ -112,16 +112,16 @@ int type_text(Machine& m, std::string_view text, Clock at) {
     return queue_bytes(m, bytes, at);
 }
 
-int press_keys(Machine& m, std::string_view spec, Clock at, std::string* error) {
-    return queue_spec(m, spec, at, error, &chord_press_bytes);
+int press_keys(Machine& m, std::string_view chord_text, Clock at, std::string* error) {
+    return queue_spec(m, chord_text, at, error, &chord_press_bytes);
 }
 
-int keys_down(Machine& m, std::string_view spec, Clock at, std::string* error) {
-    return queue_spec(m, spec, at, error, &chord_down_bytes);
+int keys_down(Machine& m, std::string_view chord_text, Clock at, std::string* error) {
+    return queue_spec(m, chord_text, at, error, &chord_down_bytes);
 }
 
-int keys_up(Machine& m, std::string_view spec, Clock at, std::string* error) {
-    return queue_spec(m, spec, at, error, &chord_up_bytes);
+int keys_up(Machine& m, std::string_view chord_text, Clock at, std::string* error) {
+    return queue_spec(m, chord_text, at, error, &chord_up_bytes);
 }
 
 }  // namespace sim

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/keyboard/keyspec.h"
+#include "sim/keyboard/keychord.h"
 #include "sim/machine.h"
 
 namespace sim {
@@ -36,9 +36,9 @@ int type_text(Machine& m, std::string_view text, Clock at = 0);
 // The key and the Shift state that type `c` on a US keyboard; false when none.
 bool key_for_char(char c, uint8_t& make, bool& shift);
 
-// Key specs (see keyspec.h): pressed and released, only pressed, only released.
-int press_keys(Machine& m, std::string_view spec, Clock at = 0, std::string* error = nullptr);
-int keys_down(Machine& m, std::string_view spec, Clock at = 0, std::string* error = nullptr);
-int keys_up(Machine& m, std::string_view spec, Clock at = 0, std::string* error = nullptr);
+// Key specs (see keychord.h): pressed and released, only pressed, only released.
+int press_keys(Machine& m, std::string_view chord_text, Clock at = 0, std::string* error = nullptr);
+int keys_down(Machine& m, std::string_view chord_text, Clock at = 0, std::string* error = nullptr);
+int keys_up(Machine& m, std::string_view chord_text, Clock at = 0, std::string* error = nullptr);
 
 }  // namespace sim

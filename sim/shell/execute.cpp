@@ -60,7 +60,7 @@ void run_program_file(const std::string& path, std::string_view word, std::strin
 void change_drive(const std::string& word) {
     uint8_t drive = uint8_t(word[0] - 'A');
     pc::dos_set_drive(drive);
-    if (pc::dos_get_drive() != drive) error_line("Invalid drive specification");
+    if (pc::dos_get_drive() != drive) error_line("Invalid drive");
 }
 
 bool is_drive_word(const std::string& w) { return w.size() == 2 && w[1] == ':' && w[0] >= 'A' && w[0] <= 'Z'; }

@@ -50,9 +50,9 @@ protected:
         ASSERT_EQ(queue_scan_codes(m(), bytes), 0);
         pc.advance_ms(SETTLE_MS);
     }
-    void press(const char* spec) {
+    void press(const char* chord_text) {
         std::string error;
-        ASSERT_EQ(press_keys(m(), spec, 0, &error), 0) << error;
+        ASSERT_EQ(press_keys(m(), chord_text, 0, &error), 0) << error;
         pc.advance_ms(SETTLE_MS);
     }
 

@@ -10,7 +10,7 @@ constexpr uint16_t NONE = 0xFFFF;  // the standard functions return nothing for 
 
 struct KeyCase {
     const char* setup;  // key specs pressed first (lock keys), "" for none
-    const char* spec;
+    const char* chord_text;
     uint16_t enhanced;
     uint16_t standard;
 };
@@ -98,18 +98,18 @@ const KeyCase KEY_CASES[] = {
     {"CapsLock", "ctrl+a", 0x1E01, 0x1E01},
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.setup << (*c.setup ? " then " : "") << c.spec; }
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.setup << (*c.setup ? " then " : "") << c.chord_text; }
 
 class KeyWordTest : public KeyboardTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyWordTest, EnhancedAndStandardWords) {
     const KeyCase& c = GetParam();
     if (*c.setup) press(c.setup);
-    press(c.spec);
-    EXPECT_EQ(read_keys(true), std::vector<uint16_t>{c.enhanced}) << c.spec;
-    press(c.spec);
+    press(c.chord_text);
+    EXPECT_EQ(read_keys(true), std::vector<uint16_t>{c.enhanced}) << c.chord_text;
+    press(c.chord_text);
     std::vector<uint16_t> standard = c.standard == NONE ? std::vector<uint16_t>{} : std::vector<uint16_t>{c.standard};
-    EXPECT_EQ(read_keys(false), standard) << c.spec;
+    EXPECT_EQ(read_keys(false), standard) << c.chord_text;
     EXPECT_EQ(bda(pc::BDA_KBD_FLAGS1) & 0x0F, 0) << "modifiers released";
 }
 

@@ -21,9 +21,9 @@ using Calls = std::vector<std::vector<uint16_t>>;
 
 Bytes press(std::initializer_list<const char*> specs) {
     Bytes out;
-    for (const char* spec : specs) {
+    for (const char* chord_text : specs) {
         Bytes b;
-        EXPECT_EQ(sim::key_spec_bytes(spec, b), 0) << spec;
+        EXPECT_EQ(sim::key_spec_bytes(chord_text, b), 0) << chord_text;
         out.insert(out.end(), b.begin(), b.end());
     }
     return out;

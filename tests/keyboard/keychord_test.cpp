@@ -4,7 +4,7 @@
 #include "sim/harness.h"
 #include "sim/keyboard/input.h"
 #include "sim/keyboard/keyboard.h"
-#include "sim/keyboard/keyspec.h"
+#include "sim/keyboard/keychord.h"
 
 namespace {
 
@@ -12,11 +12,11 @@ using sim::key_spec_bytes;
 using Bytes = std::vector<uint8_t>;
 
 struct SpecCase {
-    const char* spec;
+    const char* chord_text;
     Bytes bytes;
 };
 
-void PrintTo(const SpecCase& c, std::ostream* os) { *os << c.spec; }
+void PrintTo(const SpecCase& c, std::ostream* os) { *os << c.chord_text; }
 
 const SpecCase SPEC_CASES[] = {
     {"Enter", {0x1C, 0x9C}},
@@ -61,7 +61,7 @@ class SpecTest : public ::testing::TestWithParam<SpecCase> {};
 TEST_P(SpecTest, Bytes) {
     Bytes out;
     std::string error;
-    ASSERT_EQ(key_spec_bytes(GetParam().spec, out, &error), 0) << error;
+    ASSERT_EQ(key_spec_bytes(GetParam().chord_text, out, &error), 0) << error;
     EXPECT_EQ(out, GetParam().bytes);
 }
 

@@ -1,4 +1,4 @@
-#include "sim/keyboard/keyspec.h"
+#include "sim/keyboard/keychord.h"
 
 #include <array>
 #include <cctype>
@@ -134,7 +134,7 @@ int find_key(std::string_view name, KeyCode& key) {
     return -1;
 }
 
-int parse_key_spec(std::string_view spec, KeyChord& chord, std::string* error) {
+int parse_key_spec(std::string_view chord_text, KeyChord& chord, std::string* error) {
     chord = KeyChord{};
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
@@ -142,16 +142,16 @@ int parse_key_spec(std::string_view spec, KeyChord& chord, std::string* error) {
     };
     size_t start = 0;
     for (;;) {
-        size_t plus = spec.find('+', start);
+        size_t plus = chord_text.find('+', start);
         // A '+' right at the start of a part is the key itself ("ctrl++", "+"), and so is the '+' of "kp+".
-        if (plus == start || (plus == start + 2 && lower(spec.substr(start, 2)) == "kp")) plus = spec.find('+', plus + 1);
-        std::string_view part = spec.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+        if (plus == start || (plus == start + 2 && lower(chord_text.substr(start, 2)) == "kp")) plus = chord_text.find('+', plus + 1);
+        std::string_view part = chord_text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
         KeyCode key;
         if (part == "+") key = KeyCode{0x4E, false};
         else if (find_key(part, key) != 0)
-            return fail(part.empty() ? "empty key name in '" + std::string(spec) + "'"
+            return fail(part.empty() ? "empty key name in '" + std::string(chord_text) + "'"
                                      : "unknown key '" + std::string(part) + "'");
-        if (chord.count == MAX_CHORD_KEYS) return fail("too many keys in '" + std::string(spec) + "'");
+        if (chord.count == MAX_CHORD_KEYS) return fail("too many keys in '" + std::string(chord_text) + "'");
         chord.keys[chord.count++] = key;
         if (plus == std::string_view::npos) break;
         start = plus + 1;
@@ -183,9 +183,9 @@ std::vector<uint8_t> chord_press_bytes(const KeyChord& chord) {
     return out;
 }
 
-int key_spec_bytes(std::string_view spec, std::vector<uint8_t>& out, std::string* error) {
+int key_spec_bytes(std::string_view chord_text, std::vector<uint8_t>& out, std::string* error) {
     KeyChord chord;
-    if (parse_key_spec(spec, chord, error) != 0) return -1;
+    if (parse_key_spec(chord_text, chord, error) != 0) return -1;
     out = chord_press_bytes(chord);
     return 0;
 }

@@ -29,8 +29,8 @@ struct KeyChord {
 // Returns 0, or -1 for an unknown name.
 int find_key(std::string_view name, KeyCode& key);
 
-// Parses a spec into its keys. Returns 0, or -1 with a message in `error`.
-int parse_key_spec(std::string_view spec, KeyChord& chord, std::string* error = nullptr);
+// Parses a chord_text into its keys. Returns 0, or -1 with a message in `error`.
+int parse_key_spec(std::string_view chord_text, KeyChord& chord, std::string* error = nullptr);
 
 // The bytes of pressing (all makes in order) and releasing (all breaks in
 // reverse) a chord, and of both in turn.
@@ -41,7 +41,7 @@ std::vector<uint8_t> chord_press_bytes(const KeyChord& chord);
 // The make (or break) bytes of one key, with its E0 prefix.
 void append_key_bytes(std::vector<uint8_t>& out, const KeyCode& key, bool release);
 
-// Parses `spec` and gives the bytes of pressing and releasing it. Returns 0 or -1.
-int key_spec_bytes(std::string_view spec, std::vector<uint8_t>& out, std::string* error = nullptr);
+// Parses `chord_text` and gives the bytes of pressing and releasing it. Returns 0 or -1.
+int key_spec_bytes(std::string_view chord_text, std::vector<uint8_t>& out, std::string* error = nullptr);
 
 }  // namespace sim
