@@ -248,3 +248,27 @@ TEST(AktuEins, NoSettingsFileIsAnError) {
     EXPECT_EQ(merge(pc), 400 + pc::DOSERR_FILE_NOT_FOUND);
     EXPECT_EQ(root_files(pc), std::vector<std::string>{"@QM$ADAT.DAT"});
 }
+
+TEST(AktuEins, TakesEachMenuBlockFromTheNewFileWhenItIsSet) {
+    std::string odd_length = words({3, 4}) + "ABCD";  // a block whose length word is not 80
+    struct Case {
+        std::string active, fresh, out;
+    } cases[] = {
+        {menu_block(1, "C:\\OLD.MNU"), menu_block(0), menu_block(1, "C:\\OLD.MNU")},
+        {menu_block(1, "C:\\OLD.MNU"), menu_block(5, "C:\\NEW.MNU"), menu_block(5, "C:\\NEW.MNU")},
+        {menu_block(0), menu_block(0, "C:\\UNSET.MNU"), menu_block(0)},
+        {odd_length, menu_block(0), odd_length},
+        {menu_block(1, "C:\\OLD.MNU"), odd_length, odd_length},
+    };
+    for (const Case& c : cases) {
+        Eida active, fresh, expected;
+        active.menu_a = c.active;
+        fresh.menu_a = c.fresh;
+        expected.menu_a = c.out;
+        active.menu_b = menu_block(1, "C:\\B.BPD");
+        expected.menu_b = active.menu_b;
+        Outcome o = merge_files(active, fresh);
+        EXPECT_EQ(o.result, 0);
+        EXPECT_EQ(o.active, expected.bytes());
+    }
+}

@@ -1,0 +1,115 @@
+#include "app/lib/qmfile_keys.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "up/mani_tst.h"
+
+namespace qmfile {
+
+namespace {
+
+constexpr std::array<const char*, 0x59> PLAIN_KEYS = {
+    "", "Esc", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "=", "Backspace", "Tab",
+    "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "[", "]", "Enter", "left Ctrl", "A", "S",
+    "D", "F", "G", "H", "J", "K", "L", ";", "'", "`", "left Shift", "\\", "Z", "X", "C", "V",
+    "B", "N", "M", ",", ".", "/", "right Shift", "Keypad *", "left Alt", "Space", "CapsLock", "F1", "F2", "F3",
+    "F4", "F5", "F6", "F7", "F8", "F9", "F10", "NumLock", "ScrollLock", "Keypad 7", "Keypad 8", "Keypad 9",
+    "Keypad -", "Keypad 4", "Keypad 5", "Keypad 6", "Keypad +", "Keypad 1", "Keypad 2", "Keypad 3", "Keypad 0",
+    "Keypad .", "SysRq", "", "\\ (102nd key)", "F11", "F12",
+};
+
+const char* grey_key(uint8_t scan) {
+    switch (scan) {
+        case 0x1C: return "Keypad Enter";
+        case 0x1D: return "right Ctrl";
+        case 0x35: return "Keypad /";
+        case 0x37: return "PrintScreen";
+        case 0x38: return "right Alt";
+        case 0x47: return "Home";
+        case 0x48: return "Up";
+        case 0x49: return "PageUp";
+        case 0x4B: return "Left";
+        case 0x4D: return "Right";
+        case 0x4F: return "End";
+        case 0x50: return "Down";
+        case 0x51: return "PageDown";
+        case 0x52: return "Insert";
+        case 0x53: return "Delete";
+        default: return nullptr;
+    }
+}
+
+struct Bit {
+    uint16_t mask;
+    const char* name;
+};
+
+constexpr Bit STATE_BITS[] = {
+    {up::TST_RSHIFT, "right Shift"}, {up::TST_LSHIFT, "left Shift"}, {up::TST_RALT, "right Alt"},
+    {up::TST_LALT, "left Alt"},      {up::TST_RCTRL, "right Ctrl"},  {up::TST_LCTRL, "left Ctrl"},
+    {up::TST_NUMLOCK, "NumLock on"}, {up::TST_E0, "E0"},             {up::TST_E1, "E1"},
+    {up::TST_CAPSLOCK, "CapsLock on"},
+};
+constexpr Bit CARE_BITS[] = {
+    {up::TST_CARE_NUMLOCK, "NumLock"}, {up::TST_CARE_SHIFT, "Shift"}, {up::TST_CARE_RALT, "right Alt"},
+    {up::TST_CARE_LALT, "left Alt"},   {up::TST_CARE_CTRL, "Ctrl"},   {up::TST_CARE_CAPSLOCK, "CapsLock"},
+};
+
+std::string joined(uint16_t word, const Bit* bits, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        if (!(word & bits[i].mask)) continue;
+        if (!s.empty()) s += ", ";
+        s += bits[i].name;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string hex(uint32_t value, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, value);
+    return buf;
+}
+
+std::string key_name(uint8_t scan, uint16_t shift_word) {
+    if (scan == 0x45 && (shift_word & up::TST_E1)) return "Pause";
+    if (shift_word & up::TST_E0) {
+        if (const char* grey = grey_key(scan)) return grey;
+    }
+    if (scan < PLAIN_KEYS.size() && PLAIN_KEYS[scan][0]) return PLAIN_KEYS[scan];
+    return "key " + hex(scan, 2) + "h";
+}
+
+std::string scan_text(uint8_t scan, uint16_t shift_word) { return hex(scan, 2) + "h " + key_name(scan, shift_word); }
+
+std::string shift_word_text(uint16_t w) {
+    std::string held = joined(w, STATE_BITS, std::size(STATE_BITS));
+    std::string cares = joined(w, CARE_BITS, std::size(CARE_BITS));
+    std::string s = hex(w, 4) + "h (" + (held.empty() ? "nothing held" : held);
+    if (!cares.empty()) s += "; cares for " + cares;
+    return s + ")";
+}
+
+std::string key_word_text(uint16_t key_word) {
+    uint8_t ch = uint8_t(key_word & 0xFF), scan = uint8_t(key_word >> 8);
+    std::string s = hex(key_word, 4) + "h ";
+    if (ch > 0x20 && ch < 0x7F) return s + "'" + char(ch) + "'";
+    if (ch == 0x20) return s + "Space";
+    return s + key_name(scan, ch == 0xE0 ? up::TST_E0 : 0);
+}
+
+std::string quote_bytes(const std::string& bytes) {
+    std::string s = "\"";
+    for (unsigned char c : bytes) {
+        if (c == '"') s += "\\\"";
+        else if (c >= 0x20 && c < 0x7F) s += char(c);
+        else s += "\\x" + hex(c, 2);
+    }
+    return s + "\"";
+}
+
+}  // namespace qmfile

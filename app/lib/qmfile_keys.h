@@ -1,0 +1,23 @@
+// Readable names for what the data files hold: scan codes, shift words and
+// keystroke words.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace qmfile {
+
+// The key of a make code on a US keyboard ("A", "F1", "Keypad 7"); the E0 and
+// E1 prefix bits of `shift_word` pick the grey keys and Pause.
+std::string key_name(uint8_t scan, uint16_t shift_word = 0);
+// "0802h (left Shift; cares for Shift)".
+std::string shift_word_text(uint16_t shift_word);
+// "1E61h 'a'" or "1C0Dh Enter".
+std::string key_word_text(uint16_t key_word);
+// "1Eh A".
+std::string scan_text(uint8_t scan, uint16_t shift_word = 0);
+
+std::string hex(uint32_t value, int digits);
+// A byte string shown between double quotes with \xHH for what is not printable.
+std::string quote_bytes(const std::string& bytes);
+
+}  // namespace qmfile
