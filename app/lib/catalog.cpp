@@ -3,6 +3,7 @@
 #include "sim/dos/programs.h"
 #include "tools/images.h"
 #include "tsr/qm_tsr.h"
+#include "tv/demo.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ void register_deliverables() {
     sim::programs().add("QM_ERROR", tools::qm_error_image);
     sim::programs().add("QM_INFO", tools::qm_info_image);
     sim::programs().add("TASTLERN", tools::tastlern_image);
+    tv::register_demo();
 }
 
 }  // namespace app

@@ -1,0 +1,16 @@
+// A dialog: a gray window that ends its modal run with cmOK, cmCancel, cmYes
+// or cmNo; Esc cancels and Enter presses the default button.
+#pragma once
+#include "tv/window.h"
+
+namespace tv {
+
+class TDialog : public TWindow {
+public:
+    TDialog(const TRect& bounds, const char* aTitle);
+    const TPalette& getPalette() const override;
+    void handleEvent(TEvent& event) override;
+    bool valid(ushort command) override;
+};
+
+}  // namespace tv
