@@ -128,7 +128,11 @@ void mouse_interrupt(pc::Regs& r) {
     MouseCall call{m.now(), r.ax, r, {}};
     dispatch(m, r);
     call.out = r;
-    mouse_of(m).log.push_back(call);
+    // Programs poll the driver many times a second; keep a long session's log bounded.
+    constexpr size_t LOG_LIMIT = 100000;
+    auto& log = mouse_of(m).log;
+    if (log.size() >= LOG_LIMIT) log.erase(log.begin(), log.begin() + LOG_LIMIT / 2);
+    log.push_back(call);
 }
 
 // Runs the program's event handler (0Ch) for the events in `events`, at the
