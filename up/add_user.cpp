@@ -11,16 +11,21 @@ namespace up {
 namespace {
 
 // A short last record is completed with zeros first, so that the new record
-// starts on a record boundary, where every reader will look for it.
+// starts on a record boundary, where every reader will look for it. A failed
+// write cuts the file back to its old end (a write of 0 bytes sets the size),
+// so that no piece of a record is left behind.
 int append_record(uint16_t h, const UserDat& record) {
-    uint32_t end = 0;
+    uint32_t end = 0, pos = 0;
     if (int err = pc::dos_seek(h, pc::SEEK_FROM_END, 0, end)) return err;
     uint16_t partial = uint16_t(end % iUDLan);
-    if (partial) {
-        uint8_t zeros[iUDLan] = {};
-        if (int err = write_exact(h, zeros, uint16_t(iUDLan - partial))) return err;
+    uint8_t zeros[iUDLan] = {};
+    int err = partial ? write_exact(h, zeros, uint16_t(iUDLan - partial)) : 0;
+    if (!err) err = write_exact(h, &record, iUDLan);
+    if (err && pc::dos_seek(h, pc::SEEK_FROM_START, int32_t(end), pos) == 0) {
+        uint16_t done = 0;
+        pc::dos_write(h, zeros, 0, done);
     }
-    return write_exact(h, &record, iUDLan);
+    return err;
 }
 
 }  // namespace

@@ -154,12 +154,14 @@ void merge_nbeleg(Merge& m) {
     if (!ok(m)) return;
     put(m, uint16_t(n != NICHT ? int16_t(NEU) : a));
     m.total = 0;
+    // Only adding can grow the list beyond what one file holds, so only an
+    // adding merge counts: replacing takes any list the writers produce.
     if (a != NICHT) {
         if (n == NICHT) pass_records(m, m.act, true, true, false);
         else if (adds(n)) pass_records(m, m.act, true, false, true);
         else pass_records(m, m.act, false, false, false);
     }
-    if (n != NICHT) pass_records(m, m.neu, true, true, true);
+    if (n != NICHT) pass_records(m, m.neu, true, true, adds(n));
 }
 
 void merge_menu_block(Merge& m) {

@@ -160,9 +160,10 @@ TEST(AktuEins, ReassignmentTotalsLimitTheMerge) {
         {1, 2, 500, 501, 400},
         {2, 2, 1000, 0, 0},
         {2, 2, 1001, 0, 400},
-        // replacing counts only the new records: (n + 6) + 6
+        // replacing cannot grow the list beyond the new file's: no limit
         {1, 1, 1000, 1012, 0},
-        {1, 1, 1000, 1013, 400},
+        {1, 1, 1000, 1013, 0},
+        {0, 1, 0, 1024, 0},
         // keeping counts nothing
         {1, 0, 1100, 0, 0},
     };
@@ -175,6 +176,26 @@ TEST(AktuEins, ReassignmentTotalsLimitTheMerge) {
         if (c.result) {
             EXPECT_EQ(o.active, active.bytes());
         }
+    }
+}
+
+// The configuration program writes up to 139 records and 1023 key words, always
+// replacing; every such file must become the active one.
+TEST(AktuEins, ReplacingTakesTheLargestReassignmentListsThatAreWritten) {
+    std::vector<Record> many;
+    for (int i = 0; i < 139; ++i) many.push_back({uint16_t(i + 1), 0x0800, words_from(uint16_t(i * 16), i < 138 ? 7 : 1023 - 7 * 138)});
+    std::vector<Record> few = {{0x3B, 0, words_from(1, 9)}, {0x3C, 0, {}}};
+    struct Case {
+        uint16_t active_mode;
+        std::vector<Record> active;
+    } cases[] = {{0, {}}, {1, few}, {2, many}};
+    for (const Case& c : cases) {
+        Eida active, fresh;
+        active.nbeleg = nbeleg_section(c.active_mode, c.active);
+        fresh.nbeleg = nbeleg_section(1, many);
+        Outcome o = merge_files(active, fresh);
+        EXPECT_EQ(o.result, 0) << "active mode " << c.active_mode;
+        EXPECT_TRUE(o.active == fresh.bytes()) << "active mode " << c.active_mode << ": the new list in place";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "up/add_user.h"
 #include "up/codstr.h"
 #include "up/deluser.h"
+#include "up/dosfile.h"
 #include "up/geteinda.h"
 #include "up/listuser.h"
 #include "up/pr_user.h"
@@ -194,6 +195,33 @@ TEST(AddUser, StartsANewRecordAfterAShortOne) {
     EXPECT_EQ(in_dos(pc, [] { return up::Add_User(USERS, plain("bert", "x", "")); }), 0);
     EXPECT_EQ(pc.file(USERS)->size(), 256u);
     EXPECT_EQ(check(pc, "bert", "x").rec, 1);
+}
+
+// The append goes straight into the user file, so a failure must take back
+// whatever part of it reached the file.
+TEST(AddUser, AFailedAppendLeavesTheFileAsItWas) {
+    std::string whole = scrambled("anna", "pw", "A.EDA");
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<void(sim::DosFaults&)> fault;
+        int result;
+    } cases[] = {
+        {"the record's write fails", whole, [](sim::DosFaults& f) { f.fail_write = 1; }, 500 + pc::DOSERR_WRITE_FAULT},
+        {"disk full", whole, [](sim::DosFaults& f) { f.disk_full = true; }, 500 + up::ERR_SHORT_WRITE},
+        {"completing a short record fails", whole.substr(0, 100), [](sim::DosFaults& f) { f.fail_write = 1; },
+         500 + pc::DOSERR_WRITE_FAULT},
+        {"the record after a completed short one fails", whole.substr(0, 100), [](sim::DosFaults& f) { f.fail_write = 2; },
+         500 + pc::DOSERR_WRITE_FAULT},
+    };
+    for (const Case& c : cases) {
+        sim::Pc pc;
+        pc.put_file(USERS, c.file);
+        c.fault(pc.dos().faults);
+        EXPECT_EQ(in_dos(pc, [] { return up::Add_User(USERS, plain("bert", "x", "")); }), c.result) << c.what;
+        pc.dos().faults = {};
+        EXPECT_EQ(pc.file(USERS), c.file) << c.what;
+    }
 }
 
 TEST(ListUser, LinesAndTheirEnd) {
