@@ -20,6 +20,8 @@ constexpr int16_t USER_MAX = 20;    // characters of the user name
 constexpr uint8_t NO_HOTKEY = 0xFF;
 constexpr uint8_t POPUP_WAIT_TICKS = 9;
 constexpr uint16_t POPUP_STACK_SIZE = 2048;
+constexpr int16_t INPUT_MAX = 20;           // characters of the name and password fields
+constexpr uint16_t SAVE_BUFFER_SIZE = 5000;  // the popup's screen-save buffer and file block
 
 // Kinds of playback.
 constexpr uint8_t PLAY_NEU = 1;  // reassignment sequence
@@ -117,6 +119,38 @@ struct State {
     char szDir[66];
     char szAdat[128];
     char szPath[128];
+
+    // ---- login popup
+    char byEinDaNam[80];     // settings file of the user who logged in; empty: nothing to load
+    char byTxt3[INPUT_MAX];  // user name typed (or copied from byUser)
+    char byTxt4[INPUT_MAX];  // password typed; wiped right after the check
+    int16_t iTxt1L, iTxt2L;  // printed length of the two prompts
+    int16_t iTxt3L, iTxt4L;  // length of the name and of the password
+    int16_t iRec;
+    int16_t iErg;            // FEHLT, NOK, OK or ERR
+    int16_t iStat;
+    uint8_t bMouseHidden;    // the popup has hidden the mouse cursor and owes one show
+
+    // ---- screen handling around the popup
+    uint8_t byModus, bySpaltanz, byBSeite;  // video mode, columns and page at popup start
+    uint8_t byBSeitA;                       // page the popup draws on
+    uint8_t byCurZei, byCurSpa;             // cursor at popup start
+    uint8_t byATZm1;                        // text rows - 1
+    int16_t iZH, iZB;                       // character cell in pixels
+    int16_t iAnfZ, iAnfSp, iHoch, iBreite;  // window in text cells
+    int16_t iPAnfZ, iPAnfSp, iPHoch, iPBreite, iEZ;  // the same in pixels
+    int16_t iZT1, iST1, iZT2, iST2;         // the prompts
+    int16_t iZT3, iST3, iZT4, iST4;         // the input fields
+    int16_t iLFak;                          // 1: wide layout, 0: narrow
+    uint8_t byZei, byAtt;                   // fill character and drawing attribute or colour
+    uint8_t bySchZei, bySchAtt;             // the cell being shadowed
+    uint8_t bStrip;                         // the strip is in use, not the window
+    uint8_t bPacked;                        // strip pixels are kept two to a byte
+    uint16_t xInd;                          // bytes used in byAltBi
+    uint16_t wSaved;                        // bytes the strip saved
+    uint16_t hQMZwi;                        // handle of the temporary file
+    char byName[9];                         // "QM#@.TMP", the fourth character counting up
+    uint8_t byAltBi[SAVE_BUFFER_SIZE];
 };
 
 inline State& state() { return pc::globals_as<State>(); }

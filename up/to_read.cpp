@@ -11,8 +11,9 @@ namespace {
 
 constexpr uint8_t ENTER = 0x0D, TAB = 0x09, BACKSPACE = 0x08;
 constexpr uint16_t FULL_BEEP_HZ = 900, FULL_BEEP_MS = 200;
-constexpr uint32_t TICKS_PER_HOUR = 65543;  // 1193182 / 65536 timer ticks a second
-constexpr uint32_t SECONDS_PER_DAY = 86400;
+constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
+// A second is 1193182 / 65536 = 18 + 13534/65536 timer ticks.
+constexpr uint32_t WHOLE_TICKS_PER_SECOND = 18, TICK_FRACTION_PER_SECOND = 13534;
 
 bool is_echo(char mode) { return mode == 'e' || mode == 'E'; }
 bool is_wait(char mode) { return mode == 'w' || mode == 'W'; }
@@ -23,17 +24,34 @@ bool key_waiting() {
     return pc::bios_key_ready(key) && key != 0 && key != 0xFFFF;
 }
 
-uint32_t seconds_since(uint32_t start) {
-    uint32_t now = seconds_of_day();
-    if (now < start) now += SECONDS_PER_DAY;  // midnight passed
+// The BIOS tick count, read with interrupts off so that both words belong together.
+uint32_t ticks_now() {
+    uint16_t saved = pc::save_flags();
+    pc::cli();
+    uint32_t ticks = (uint32_t(pc::bda_word(pc::BDA_TIMER_COUNT + 2)) << 16) | pc::bda_word(pc::BDA_TIMER_COUNT);
+    pc::restore_flags(saved);
+    return ticks;
+}
+
+uint32_t ticks_since(uint32_t start) {
+    uint32_t now = ticks_now();
+    if (now < start) now += TICKS_PER_DAY;  // midnight passed
     return now - start;
 }
 
-// Polls until a key waits; false when `limit` seconds passed first.
+// Ticks that surely span `seconds`: the start was read somewhere inside a
+// tick, so the count must pass the seconds' ticks (rounded up) by one.
+uint32_t ticks_beyond(int16_t seconds) {
+    uint32_t s = seconds > 0 ? uint32_t(seconds) : 0;
+    return WHOLE_TICKS_PER_SECOND * s + (TICK_FRACTION_PER_SECOND * s + 65535) / 65536;
+}
+
+// Polls until a key waits; false when `limit` seconds passed first. The tick
+// count is finer than whole seconds, and the pause is never cut short.
 bool wait_for_key(int16_t limit) {
-    uint32_t start = seconds_of_day();
+    uint32_t start = ticks_now(), enough = ticks_beyond(limit);
     while (!key_waiting())
-        if (int32_t(seconds_since(start)) >= limit) return false;
+        if (ticks_since(start) > enough) return false;
     return true;
 }
 
@@ -43,14 +61,6 @@ void write_at(uint8_t page, int16_t row, int16_t col, uint8_t ch, uint8_t attr) 
 }
 
 }  // namespace
-
-uint32_t seconds_of_day() {
-    uint16_t saved = pc::save_flags();
-    pc::cli();
-    uint32_t ticks = (uint32_t(pc::bda_word(pc::BDA_TIMER_COUNT + 2)) << 16) | pc::bda_word(pc::BDA_TIMER_COUNT);
-    pc::restore_flags(saved);
-    return ticks / TICKS_PER_HOUR * 3600 + ticks % TICKS_PER_HOUR * 3600 / TICKS_PER_HOUR;
-}
 
 int16_t TO_read(int16_t iTimeOut, char* byTxt, int16_t iTLMax, int16_t iZT, int16_t iST, uint8_t byAtt,
                 uint8_t byBSeitA, char byVari) {

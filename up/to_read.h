@@ -14,11 +14,9 @@ constexpr char TO_WAIT = 'w';
 // Reads at most iTLMax characters into byTxt (not terminated) at row iZT,
 // column iST of page byBSeitA, until Enter or Tab. Returns the number of
 // characters, or 0 when iTimeOut seconds pass without a key (the limit runs
-// again from every key). In wait mode any key ends it and 0 is returned.
+// again from every key; it ends at most two timer ticks after them). In wait
+// mode any key ends it and 0 is returned.
 int16_t TO_read(int16_t iTimeOut, char* byTxt, int16_t iTLMax, int16_t iZT, int16_t iST, uint8_t byAtt,
                 uint8_t byBSeitA, char byVari);
-
-// The time of day in whole seconds, from the BIOS tick count.
-uint32_t seconds_of_day();
 
 }  // namespace up

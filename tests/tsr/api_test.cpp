@@ -116,6 +116,7 @@ TEST(DriverApi, OtherCallsPassUntouched) {
 TEST(DriverApi, CallIsPassedOnAfterTheAnswer) {
     Controller c(Options{.spies_before = {0x15}});
     Spy& behind = *c.spies_before.at(0);  // the handler the controller passes calls on to
+    behind.calls.clear();                  // the installation's own detection call
     c.client([&] {
         pc::Regs r{};
         r.ax = QM_API_AX, r.bx = QM_SIGNATURE, r.cx = pc::word(0xA0, FKT_CHECK_ON), r.dx = 0x2222, r.di = 0x3333;

@@ -29,12 +29,6 @@ Bytes press(std::initializer_list<const char*> specs) {
     return out;
 }
 
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 // A controller whose keyboard bytes the BIOS handler behind it records.
 struct Fixture {
     Controller c{Options{.spies_before = {0x09}}};
