@@ -90,6 +90,8 @@ bool swallowed_release(State& st, uint8_t s) {
     return true;
 }
 
+bool is_prefix(uint8_t s) { return s == PREFIX_E0 || s == PREFIX_E1; }
+
 // Part B: releases of passed keys and prefix bytes reach the BIOS even while locked.
 bool passed_release(State& st, uint8_t s, bool locked) {
     int16_t i = find_release(st.byPassScan, st.iPassAnz, s);
@@ -97,11 +99,12 @@ bool passed_release(State& st, uint8_t s, bool locked) {
         remove_at(st.byPassScan, st.iPassAnz, i);
         return true;
     }
-    return s == PREFIX_E0 || s == PREFIX_E1 || !locked;
+    return is_prefix(s) || !locked;
 }
 
 void release(State& st, uint8_t s, bool locked, pc::Regs& r) {
-    if (!locked && swallowed_release(st, s)) return swallow();
+    // A prefix byte is nobody's release, even if a byte 60h or 61h was swallowed.
+    if (!locked && !is_prefix(s) && swallowed_release(st, s)) return swallow();
     if (passed_release(st, s, locked)) return pass(st, r);
     swallow();
 }

@@ -19,8 +19,8 @@ void put_in_queue(State& st, uint8_t kind, uint16_t source, int16_t count) {
 // The words of a list without its held-back tail; a negative tail never
 // makes a playback read past the list.
 int16_t words_to_play(int16_t count, int16_t rest) {
-    int16_t n = int16_t(count - rest);
-    return n > count ? count : n;
+    int n = count - rest;  // not in 16 bits: a tail near -32768 would wrap round to negative
+    return int16_t(n > count ? count : n);
 }
 
 // Driver functions 30 and 34 go through the interrupt so that every
@@ -102,10 +102,9 @@ void playback_step(State& st) {
         --st.byPlayBusy;
         return;
     }
-    if (insert_portion(st)) {
-        st.iPlayRest = 0;
-        api_through_chain(up::FKT_KBD_ON);
-    }
+    // All in: iPlayRest is 0 already. No store of 0 here: a timer tick after the
+    // last insertion may have started the queued playback in its place.
+    if (insert_portion(st)) api_through_chain(up::FKT_KBD_ON);
     --st.byPlayBusy;
 }
 

@@ -17,6 +17,15 @@ struct StackCopy {
     uint16_t words[SAVED_STACK_WORDS];
 };
 
+// The words lie at SS:SP upwards; like the stack itself they wrap round
+// within the segment, never reaching the memory behind it.
+void read_stack_words(pc::FarPtr sp, StackCopy& copy) {
+    for (uint16_t i = 0; i < SAVED_STACK_WORDS; ++i) copy.words[i] = pc::peekw(sp.seg, uint16_t(sp.off + 2 * i));
+}
+void write_stack_words(pc::FarPtr sp, const StackCopy& copy) {
+    for (uint16_t i = 0; i < SAVED_STACK_WORDS; ++i) pc::pokew(sp.seg, uint16_t(sp.off + 2 * i), copy.words[i]);
+}
+
 // Steps 1 and 3: the controller's own stack, with the 64 words found at the
 // interrupted stack pointer pushed onto it.
 void switch_to_own_stack(State& st) {
@@ -26,18 +35,18 @@ void switch_to_own_stack(State& st) {
     pc::set_stack(own);
     pc::sti();
     StackCopy copy;
-    pc::far_read(st.pIntStack, copy.words, sizeof copy.words);
+    read_stack_words(st.pIntStack, copy);
     own.off = uint16_t(own.off - sizeof copy.words);
     pc::set_stack(own);
-    pc::far_write(own, copy.words, sizeof copy.words);
+    write_stack_words(own, copy);
 }
 
 // Steps 8 and 9: the 64 words go back where they were found, then the
 // interrupted stack is current again.
 void switch_back_to_interrupted_stack(State& st) {
     StackCopy copy;
-    pc::far_read(pc::get_stack(), copy.words, sizeof copy.words);
-    pc::far_write(st.pIntStack, copy.words, sizeof copy.words);
+    read_stack_words(pc::get_stack(), copy);
+    write_stack_words(st.pIntStack, copy);
     pc::cli();
     pc::set_stack(st.pIntStack);
     st.bPopAktiv = 0;
