@@ -19,6 +19,8 @@ public:
     void yield();   // fiber: go back to the host
     bool finished() const { return finished_; }
     bool is_current() const { return inside_; }
+    // Bytes of stack left below the caller's frame; call it on the fiber only.
+    size_t stack_left() const;
 
 private:
     static void trampoline(unsigned lo, unsigned hi);

@@ -12,6 +12,27 @@ namespace {
 Machine* g_current = nullptr;
 constexpr int MAX_NESTING = 64;
 constexpr Clock IDLE_SETTLE = 3 * CLOCKS_PER_TICK;
+// Host stack a call must leave free: what a handler of any depth below the
+// nesting limit needs, with room to spare for the sanitizers' larger frames.
+constexpr size_t CALL_STACK_RESERVE = 256u << 10;
+
+// Marks an instance active while one of its routines runs, so that freeing
+// its memory meanwhile ends it only once the routine has returned.
+class Activity {
+public:
+    Activity(Machine& m, Instance* inst) : m_(m), inst_(inst) {
+        if (inst_) ++inst_->active;
+    }
+    ~Activity() {
+        if (inst_ && --inst_->active == 0 && inst_->ended) end_instance(m_, inst_);
+    }
+    Activity(const Activity&) = delete;
+    Activity& operator=(const Activity&) = delete;
+
+private:
+    Machine& m_;
+    Instance* inst_;
+};
 }  // namespace
 
 Machine& Machine::current() { return *g_current; }
@@ -106,6 +127,12 @@ pc::FarPtr Machine::add_entry(pc::FarPtr at, pc::Handler fn, Instance* owner) {
 }
 
 pc::FarPtr Machine::add_system_entry(uint16_t seg, pc::Handler fn) {
+    // The same routine keeps its address, so that host code asking again and
+    // again (make_entry outside a program) neither fills the segment nor,
+    // once its offsets wrap, hands out an address that is already taken.
+    for (const auto& [at, e] : entries_)
+        if (e.fn == fn && !e.owner && (at >> 4) >= seg && (at - (uint32_t(seg) << 4)) < 0x10000)
+            return pc::FarPtr{uint16_t(at - (uint32_t(seg) << 4)), seg};
     uint16_t& off = next_system_offset_[seg];
     if (off == 0) off = 0x0100;
     pc::FarPtr at{off, seg};
@@ -124,18 +151,22 @@ const Entry* Machine::find_entry(pc::FarPtr at) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
+bool Machine::host_stack_below(size_t bytes) const { return on_cpu() && cpu_->stack_left() < bytes; }
+
 void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     const Entry* e = find_entry(target);
-    if (!e || !e->fn || depth_ >= MAX_NESTING) {
+    if (!e || !e->fn || depth_ >= MAX_NESTING || host_stack_below(CALL_STACK_RESERVE)) {
         ++stray_calls;
         return;
     }
     pc::Handler fn = e->fn;
+    Activity active(*this, e->owner);
     Instance* saved = instance_;
+    int saved_depth = depth_;
     if (e->owner) instance_ = e->owner;
     ++depth_;
     fn(r);
-    --depth_;
+    depth_ = saved_depth;
     instance_ = saved;
 }
 
@@ -199,16 +230,34 @@ void Machine::post_to_cpu(std::function<void()> job) { jobs_.push_back(std::move
 void Machine::cpu_main() {
     for (;;) {
         if (jobs_.empty()) {
-            idle();
+            idle_between_jobs();
             continue;
         }
         auto job = std::move(jobs_.front());
         jobs_.erase(jobs_.begin());
         job_running_ = true;
-        job();
+        run_outside_programs(job);
         job_running_ = false;
         note_activity();
         yield_to_host();  // let the host see the job end at once
+    }
+}
+
+void Machine::idle_between_jobs() {
+    run_outside_programs([this] { idle(); });
+}
+
+// An exit (a vector left on DOS's terminate entry, say) that reaches no
+// program: nothing to end; the machine goes on as the shell would.
+void Machine::run_outside_programs(const std::function<void()>& work) {
+    CpuState saved = save_cpu_state();
+    try {
+        work();
+    } catch (const ProgramExit&) {
+        ++stray_calls;
+        restore_cpu_state(saved);
+        indos(*this) = 0;
+        dos->current_psp = dos->root_psp;
     }
 }
 

@@ -138,9 +138,13 @@ public:
     void set_vector(uint8_t n, pc::FarPtr p);
     // BIOS and DOS routines live in ROM and DOS segments; each gets its own address.
     pc::FarPtr add_system_entry(uint16_t seg, pc::Handler fn);
-    // Calls that reached an address with no routine, or nested too deep: the
-    // virtual PC returns from them as from an IRET and counts them.
+    // Calls that reached an address with no routine, or nested too deep, and
+    // exits with no program to end: the virtual PC returns from them as from
+    // an IRET and counts them.
     int stray_calls = 0;
+    // Whether the CPU fiber's host stack has less than `bytes` left, so that
+    // what nests deeper (a program exec) must be refused.
+    bool host_stack_below(size_t bytes) const;
 
     // What a program exit unwinds past: restored where the program was started.
     struct CpuState {
@@ -151,6 +155,9 @@ public:
     };
     CpuState save_cpu_state() const { return CpuState{depth_, instance_, if_flag_, stack_}; }
     void restore_cpu_state(const CpuState& s) { depth_ = s.depth, instance_ = s.instance, if_flag_ = s.interrupts, stack_ = s.stack; }
+    // A program starts with no handler nesting of its own: exec nests as deep
+    // as memory allows, and only the handlers within one program are limited.
+    void start_nesting() { depth_ = 0; }
 
     Instance* running_instance() const { return instance_; }
     void set_running_instance(Instance* i) { instance_ = i; }
@@ -195,6 +202,8 @@ public:
 
 private:
     void cpu_main();
+    void idle_between_jobs();
+    void run_outside_programs(const std::function<void()>& work);
     void resume_cpu(Clock until, bool stop_when_idle);
     void yield_to_host();
     void iret_stub_call(pc::Regs&) {}

@@ -31,11 +31,18 @@ public:
     }
     uint16_t put(const void* data, uint32_t bytes) {
         uint16_t at = reserve(bytes);
-        if (at != 0xFFFF) std::memcpy(m_.mem.at(sim::TRANSFER_SEG, at), data, bytes);
+        if (at != 0xFFFF && bytes) std::memcpy(m_.mem.at(sim::TRANSFER_SEG, at), data, bytes);
         return at;
     }
     uint16_t put_string(const char* s) { return put(s, uint32_t(std::strlen(s) + 1)); }
-    void get(uint16_t at, void* out, uint32_t bytes) { std::memcpy(out, m_.mem.at(sim::TRANSFER_SEG, at), bytes); }
+    // The most bytes one reservation can take now, up to `wanted`.
+    uint16_t room(uint32_t wanted) const {
+        uint32_t free = m_.dos->transfer_top < 0xFFF0 ? 0xFFF0u - m_.dos->transfer_top : 0;
+        return uint16_t(wanted < free ? wanted : free);
+    }
+    void get(uint16_t at, void* out, uint32_t bytes) {
+        if (bytes) std::memcpy(out, m_.mem.at(sim::TRANSFER_SEG, at), bytes);  // a 0-byte call may pass no buffer
+    }
 
 private:
     Machine& m_;
@@ -208,33 +215,48 @@ int dos_close(uint16_t handle) {
     r.bx = handle;
     return result(call(0x3E00, r));
 }
+// Reads and writes larger than the transfer segment's free room move in
+// parts, each a call of its own; a short part ends the transfer, as a short
+// count ends one call. A count of 0 still makes its one call.
 int dos_read(uint16_t handle, void* buf, uint16_t count, uint16_t& done) {
     done = 0;
-    Transfer t;
-    Regs r{};
-    r.bx = handle;
-    r.cx = count;
-    r.ds = sim::TRANSFER_SEG;
-    r.dx = t.reserve(count);
-    if (r.dx == 0xFFFF) return DOSERR_NO_MEMORY;
-    r = call(0x3F00, r);
-    if (r.carry()) return result(r);
-    done = r.ax > count ? count : r.ax;
-    t.get(r.dx, buf, done);
+    auto* bytes = static_cast<uint8_t*>(buf);
+    do {
+        Transfer t;
+        uint16_t part = t.room(uint32_t(count - done));
+        if (part == 0 && count != 0) return DOSERR_NO_MEMORY;
+        Regs r{};
+        r.bx = handle;
+        r.cx = part;
+        r.ds = sim::TRANSFER_SEG;
+        r.dx = t.reserve(part);
+        r = call(0x3F00, r);
+        if (r.carry()) return result(r);
+        uint16_t got = r.ax > part ? part : r.ax;
+        t.get(r.dx, bytes + done, got);
+        done = uint16_t(done + got);
+        if (got < part) break;
+    } while (done < count);
     return 0;
 }
 int dos_write(uint16_t handle, const void* buf, uint16_t count, uint16_t& done) {
     done = 0;
-    Transfer t;
-    Regs r{};
-    r.bx = handle;
-    r.cx = count;
-    r.ds = sim::TRANSFER_SEG;
-    r.dx = t.put(buf, count);
-    if (r.dx == 0xFFFF) return DOSERR_NO_MEMORY;
-    r = call(0x4000, r);
-    if (r.carry()) return result(r);
-    done = r.ax;
+    auto* bytes = static_cast<const uint8_t*>(buf);
+    do {
+        Transfer t;
+        uint16_t part = t.room(uint32_t(count - done));
+        if (part == 0 && count != 0) return DOSERR_NO_MEMORY;
+        Regs r{};
+        r.bx = handle;
+        r.cx = part;
+        r.ds = sim::TRANSFER_SEG;
+        r.dx = t.put(bytes + done, part);
+        r = call(0x4000, r);
+        if (r.carry()) return result(r);
+        uint16_t wrote = r.ax > part ? part : r.ax;
+        done = uint16_t(done + wrote);
+        if (wrote < part) break;
+    } while (done < count);
     return 0;
 }
 int dos_delete(const char* path) { return result(path_call(0x4100, path)); }
@@ -320,15 +342,17 @@ int dos_exec(const char* path, const char* tail) {
     return result(path_call(0x4B00, path, r));
 }
 uint16_t dos_child_exit_code() { return call(0x4D00).ax; }
+// These do not return. When INT 21h leads elsewhere (a vector left on
+// garbage, a hook that swallows the call) the program ends all the same.
 void dos_exit(uint8_t code) {
     call(uint16_t(0x4C00 | code));
-    __builtin_unreachable();
+    throw sim::ProgramExit{code, false, 0};
 }
 void dos_keep_resident(uint8_t code, uint16_t paragraphs) {
     Regs r{};
     r.dx = paragraphs;
     call(uint16_t(0x3100 | code), r);
-    __builtin_unreachable();
+    throw sim::ProgramExit{code, true, paragraphs};
 }
 uint16_t dos_get_psp() { return call(0x6200).bx; }
 void dos_set_psp(uint16_t psp) {

@@ -54,10 +54,12 @@ void time_of_day(pc::Regs& r) {
 
 void user_tick(pc::Regs&) {}
 
+// The next tick is armed before this one is raised: the interrupt may end
+// the running program (a hook that exits), and the timer must go on.
 void arm_tick(Machine& m, Clock when) {
     m.schedule(when, [&m, when] {
-        m.raise_irq(0);
         arm_tick(m, when + CLOCKS_PER_TICK);
+        m.raise_irq(0);
     });
 }
 

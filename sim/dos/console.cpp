@@ -259,8 +259,12 @@ void input_status(Machine& m, pc::Regs& r) {  // 0Bh
     if (!ready) pause_polling(m);
 }
 
+// The flush takes only the keys already typed: with interrupts disabled the
+// keyboard BIOS answers at once instead of letting time pass.
 void flush_and_call(Machine& m, pc::Regs& r) {  // 0Ch
+    m.set_interrupts_enabled(false);
     while (key_waiting(m)) take_key(m);
+    m.set_interrupts_enabled(true);
     console(m).scan_pending = false;
     switch (r.al()) {
         case 0x01: return read_echo(m, r);

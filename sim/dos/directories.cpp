@@ -40,8 +40,8 @@ void make_directory(Machine& m, pc::Regs& r) {
 // name still makes it not empty, so removing never loses host data.
 bool empty_directory(const fs::path& dir) {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().filename() != ATTRIBUTE_FILE) return false;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() != ATTRIBUTE_FILE) return false;
     return !ec;
 }
 

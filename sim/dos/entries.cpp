@@ -149,12 +149,17 @@ std::string last_component(const std::string& dos_path) {
     return slash == std::string::npos ? dos_path : dos_path.substr(slash + 1);
 }
 
+// DOS's character devices, whatever the extension: the serial ports COM1-4
+// answer like AUX and the printer ports LPT1-3 like PRN (nothing attached).
 Device device_named(const std::string& dos_path) {
     std::string name = last_component(dos_path);
     std::string base = name.substr(0, name.find('.'));
+    auto numbered = [&base](const char* stem, char last) {
+        return base.size() == 4 && base.compare(0, 3, stem) == 0 && base[3] >= '1' && base[3] <= last;
+    };
     if (base == "CON") return Device::Con;
-    if (base == "AUX" || base == "COM1") return Device::Aux;
-    if (base == "PRN" || base == "LPT1") return Device::Prn;
+    if (base == "AUX" || numbered("COM", '4')) return Device::Aux;
+    if (base == "PRN" || numbered("LPT", '3')) return Device::Prn;
     if (base == "NUL") return Device::Nul;
     return Device::None;
 }

@@ -14,13 +14,10 @@ namespace sim {
 
 namespace {
 
-// FAT16 cannot hold more; a write beyond it finds the disk full.
-constexpr uint64_t MAX_FILE_SIZE = 0x7FFFFFFF;
-
 uint32_t file_size(const OpenFile& f) {
     struct stat st{};
     if (::fstat(f.fd, &st) != 0) return 0;
-    return uint32_t(st.st_size > off_t(MAX_FILE_SIZE) ? MAX_FILE_SIZE : uint64_t(st.st_size));
+    return st.st_size > off_t(MAX_FILE_SIZE) ? MAX_FILE_SIZE : uint32_t(st.st_size);
 }
 
 void mark_written(OpenFile& f) {
@@ -31,14 +28,14 @@ void mark_written(OpenFile& f) {
 
 // How many of `count` bytes at the file's position fit on the drive.
 uint32_t bytes_that_fit(Machine& m, const OpenFile& f, uint32_t count) {
-    uint64_t limit = m.dos->faults.disk_full ? file_size(f) : MAX_FILE_SIZE;
+    uint32_t limit = m.dos->faults.disk_full ? file_size(f) : MAX_FILE_SIZE;
     if (f.position >= limit) return 0;
     return uint32_t(count < limit - f.position ? count : limit - f.position);
 }
 
 // CX = 0: the file ends at the position (cut or extended).
 int set_size_at_position(Machine& m, OpenFile& f, pc::FarPtr source) {
-    uint64_t limit = m.dos->faults.disk_full ? file_size(f) : MAX_FILE_SIZE;
+    uint32_t limit = m.dos->faults.disk_full ? file_size(f) : MAX_FILE_SIZE;
     if (f.position > limit) return 0;  // an extension that does not fit changes nothing
     if (int err = disk_transfer(m, true, 1, f.position, source)) return err;
     if (::ftruncate(f.fd, off_t(f.position)) != 0) return pc::DOSERR_WRITE_FAULT;

@@ -38,10 +38,13 @@ uint8_t& jft_entry(Machine& m, const Jft& j, uint16_t handle) { return *m.mem.at
 
 FileTable& table(Machine& m) { return *m.dos->files; }
 
+// The standard devices are always open: a job file table overwritten with
+// zeros names CON twenty times, and closing it must not close the console
+// of every other process.
 OpenFile* entry_at(Machine& m, uint8_t index) {
     if (index >= SYSTEM_FILES) return nullptr;
     OpenFile& f = table(m).files[index];
-    return f.refs > 0 ? &f : nullptr;
+    return f.refs > 0 || index < FIRST_OPEN_ENTRY ? &f : nullptr;
 }
 
 int free_handle(Machine& m, const Jft& j) {

@@ -33,6 +33,12 @@ struct OpenFile {
 };
 
 constexpr size_t SYSTEM_FILES = 40;  // as FILES=40
+
+// The largest file the drive holds. A program may seek far past the end of a
+// file and write there; DOS extends the file to that size, but on the
+// virtual drive a file stops at 32 MB, as if the disk were full, so that no
+// seek makes the host allocate gigabytes.
+constexpr uint32_t MAX_FILE_SIZE = 32u << 20;
 // The standard devices lie in the first entries and are never handed out again.
 constexpr uint8_t SFT_CON = 0, SFT_AUX = 1, SFT_PRN = 2;
 constexpr uint8_t FIRST_OPEN_ENTRY = 3;

@@ -73,11 +73,11 @@ std::optional<Found> next_entry(const SearchSlot& s, const Key& last) {
         consider(dot_key(1), ".", s.directory, true);
         consider(dot_key(2), "..", s.directory.parent_path(), true);
     }
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(s.directory, ec)) {
-        std::string name = upper(e.path().filename().string());
+    std::error_code ec;  // an error ends the listing, never the machine
+    for (fs::directory_iterator it(s.directory, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = upper(it->path().filename().string());
         if (!valid_83(name, false)) continue;  // host names DOS cannot have
-        consider(entry_form(name), name, e.path(), false);
+        consider(entry_form(name), name, it->path(), false);
     }
     return best;
 }

@@ -103,6 +103,15 @@ void get_time(Machine& m, pc::Regs& r) {
 
 void keep_resident(Machine&, pc::Regs& r) { throw ProgramExit{r.al(), true, r.dx}; }
 void terminate(Machine&, pc::Regs& r) { throw ProgramExit{r.al(), false, 0}; }
+void terminate_old(Machine&, pc::Regs&) { throw ProgramExit{0, false, 0}; }  // 00h, as INT 20h
+
+// File control blocks: the drive offers no FCB access, so the FCB calls fail
+// with their own failure codes rather than say AL = 0, which is success.
+void fcb_not_found(Machine&, pc::Regs& r) { r.set_al(0xFF); }  // open, close, search, delete, create, rename, size
+void fcb_no_records(Machine&, pc::Regs& r) {                    // reads: end of file; writes: disk full
+    r.set_al(0x01);
+    if (r.ah() == 0x27 || r.ah() == 0x28) r.cx = 0;
+}
 void child_exit_code(Machine& m, pc::Regs& r) {
     r.ax = m.dos->last_exit;
     m.dos->last_exit = 0;
@@ -157,6 +166,9 @@ void exec(Machine& m, pc::Regs& r) {
 void install_dos(Machine& m) {
     m.dos = std::make_unique<Dos>();
     Dos& d = *m.dos;
+    d.functions[0x00] = &terminate_old;
+    for (uint8_t f : {0x0F, 0x10, 0x11, 0x12, 0x13, 0x16, 0x17, 0x23}) d.functions[f] = &fcb_not_found;
+    for (uint8_t f : {0x14, 0x15, 0x21, 0x22, 0x27, 0x28}) d.functions[f] = &fcb_no_records;
     d.functions[0x0E] = &set_drive;
     d.functions[0x19] = &get_drive;
     d.functions[0x1A] = &set_dta;

@@ -21,18 +21,22 @@ struct Mcb {
     void set_type(uint8_t t) { mem().write8(at(), t); }
     void set_owner(uint16_t o) { mem().write16(at() + 1, o); }
     void set_size(uint16_t s) { mem().write16(at() + 3, s); }
-    bool valid() const { return type() == 'M' || type() == 'Z'; }
+    // The paragraph after the block, counted without wrapping at 64 K.
+    uint32_t end() const { return uint32_t(seg) + size() + 1; }
+    // A header of the chain: its mark, and a block that ends inside memory.
+    bool valid() const { return (type() == 'M' || type() == 'Z') && end() <= MEMORY_TOP; }
     bool last() const { return type() == 'Z'; }
-    uint16_t next_seg() const { return uint16_t(seg + size() + 1); }
+    uint16_t next_seg() const { return uint16_t(end()); }
     Mcb next() const { return Mcb{*machine, next_seg()}; }
 };
 
-// Walks the chain; returns false when it is broken.
+// Walks the chain; returns false when it is broken. Every block visited lies
+// inside conventional memory, and each one lies above the one before.
 template <class F>
 bool walk(Machine& m, F&& visit) {
     Mcb b{m, FIRST_MCB};
     for (int guard = 0; guard < 0x10000; ++guard) {
-        if (!b.valid() || b.next_seg() > MEMORY_TOP) return false;
+        if (!b.valid()) return false;
         if (!visit(b)) return true;
         if (b.last()) return true;
         b = b.next();
@@ -40,7 +44,7 @@ bool walk(Machine& m, F&& visit) {
     return false;
 }
 
-// Joins free blocks that follow `b`.
+// Joins free blocks that follow `b`; a broken header stops it.
 void merge_free_after(Mcb& b) {
     while (!b.last()) {
         Mcb n = b.next();
@@ -132,19 +136,17 @@ int mcb_resize(Machine& m, uint16_t segment, uint16_t paragraphs, uint16_t& larg
         split(b, paragraphs);
         return 0;
     }
-    uint16_t available = b.size();
-    uint8_t type = b.type();
+    uint32_t available = b.size();
     for (Mcb n = b; !n.last();) {  // what the free blocks behind it add
         n = n.next();
         if (!n.valid() || n.owner() != 0) break;
-        available = uint16_t(available + n.size() + 1);
+        available += n.size() + 1u;
     }
     if (available < paragraphs) {
-        largest = available;
+        largest = uint16_t(available);
         return pc::DOSERR_NO_MEMORY;
     }
     merge_free_after(b);
-    (void)type;
     split(b, paragraphs);
     return 0;
 }

@@ -49,11 +49,10 @@ std::vector<std::string> split_components(const std::string& path) {
 
 // The host entry of `dir` whose name equals `name` without regard to case.
 bool find_host_entry(const std::filesystem::path& dir, const std::string& name, std::filesystem::path& found) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        std::string host_name = e.path().filename().string();
-        if (upper(host_name) == name) {
-            found = e.path();
+    std::error_code ec;  // an error ends the search, never the machine
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (upper(it->path().filename().string()) == name) {
+            found = it->path();
             return true;
         }
     }

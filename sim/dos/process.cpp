@@ -14,6 +14,12 @@ namespace {
 constexpr uint16_t PSP_PARAS = 0x10;
 constexpr uint16_t STACK_PARAS = 0x40;  // 1 KB start-up stack behind the image
 constexpr uint16_t MIN_RESIDENT_PARAS = 6;
+// A program file names its program in its first bytes; a file of any size is
+// read no further.
+constexpr size_t PROGRAM_HEADER_BYTES = 4096;
+// Host stack an exec must leave for the child and its handlers; deeper, the
+// exec fails as if memory had run out.
+constexpr size_t EXEC_STACK_RESERVE = 1u << 20;
 
 uint16_t paras_of(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
@@ -70,8 +76,11 @@ std::string upper_base_name(const std::string& dos_path) {
     return base.substr(0, base.find('.'));
 }
 
-uint8_t run_main(const Program& prog, bool& keep, uint16_t& paragraphs) {
+// Runs the program with interrupts enabled; an interrupt that ends it at
+// once (a vector on the terminate entry) ends it like any exit.
+uint8_t run_main(Machine& m, const Program& prog, bool& keep, uint16_t& paragraphs) {
     try {
+        m.set_interrupts_enabled(true);
         return uint8_t(prog.main());
     } catch (const ProgramExit& e) {
         keep = e.keep;
@@ -84,11 +93,17 @@ uint8_t run_main(const Program& prog, bool& keep, uint16_t& paragraphs) {
 
 Instance* instance_at_psp(Machine& m, uint16_t psp) {
     for (auto& inst : m.dos->instances)
-        if (inst->psp == psp) return inst.get();
+        if (inst->psp == psp && !inst->ended) return inst.get();
     return nullptr;
 }
 
+// A program whose memory is freed while it runs (its own 49h, a resident
+// handler removing itself) goes on to its return, as on DOS, and ends then.
 void end_instance(Machine& m, Instance* inst) {
+    if (inst->active > 0) {
+        inst->ended = true;
+        return;
+    }
     m.remove_entries_of(inst);
     auto& list = m.dos->instances;
     std::erase_if(list, [inst](const auto& p) { return p.get() == inst; });
@@ -122,9 +137,12 @@ int exec_program(Machine& m, const std::string& dos_path, const std::string& tai
     if (rp.error) return rp.error;
     if (!rp.exists || rp.is_directory) return pc::DOSERR_FILE_NOT_FOUND;
     std::ifstream in(rp.host, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes(PROGRAM_HEADER_BYTES, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
     const Program* prog = programs().find(program_name_in_file(bytes));
     if (!prog) return pc::DOSERR_BAD_FORMAT;
+    if (m.host_stack_below(EXEC_STACK_RESERVE)) return pc::DOSERR_NO_MEMORY;
 
     uint16_t parent = d.current_psp;
     uint16_t env = 0;
@@ -153,7 +171,7 @@ int exec_program(Machine& m, const std::string& dos_path, const std::string& tai
     inst->code_seg = uint16_t(psp + PSP_PARAS);
     inst->data_seg = uint16_t(inst->code_seg + code_paras);
     inst->end_seg = uint16_t(inst->data_seg + data_paras);
-    std::fill(m.mem.at(inst->data_seg, 0), m.mem.at(inst->data_seg, 0) + uint32_t(data_paras) * 16, 0);
+    for (uint32_t i = 0; i < uint32_t(data_paras) * 16; ++i) m.mem.write8((uint32_t(inst->data_seg) << 4) + i, 0);
     Instance* child = inst.get();
     d.instances.push_back(std::move(inst));
 
@@ -164,23 +182,28 @@ int exec_program(Machine& m, const std::string& dos_path, const std::string& tai
     d.dta = pc::FarPtr{0x80, psp};
     indos(m) = 0;  // the child runs outside DOS
     m.set_running_instance(child);
+    m.start_nesting();
     uint32_t stack_top = (uint32_t(block_end - psp) * 16 > 0xFFFE) ? 0xFFFE : uint32_t(block_end - psp) * 16 - 2;
     m.set_stack(pc::FarPtr{uint16_t(stack_top), psp});
-    m.set_interrupts_enabled(true);
 
     bool keep = false;
     uint16_t paragraphs = 0;
-    uint8_t code = run_main(*prog, keep, paragraphs);
+    ++child->active;
+    uint8_t code = run_main(m, *prog, keep, paragraphs);
+    --child->active;
 
     m.restore_cpu_state(saved);
     if (keep) {
+        // It stays with its memory, even when it had freed its PSP block before.
+        if (m.mem.read16((uint32_t(psp - 1) << 4) + 1) == 0) mcb_set_owner(m, psp, psp, name);
         uint16_t ignored = 0;
         mcb_resize(m, psp, paragraphs < MIN_RESIDENT_PARAS ? MIN_RESIDENT_PARAS : paragraphs, ignored);
         child->resident = true;
+        child->ended = false;
     } else {
         close_process_files(m, psp);
         mcb_free_owned_by(m, psp);
-        if (Instance* still = instance_at_psp(m, psp)) end_instance(m, still);
+        end_instance(m, child);
     }
     d.current_psp = parent;
     d.dta = saved_dta;

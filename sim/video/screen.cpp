@@ -40,18 +40,21 @@ int pixel_at(const Machine& m, uint32_t planar_start, int x, int y) {
 // The character whose glyph is exactly the cell's foreground, or -1.
 int glyph_in_cell(const Machine& m, const ScreenPixels& px, int row, int col) {
     uint16_t height = graphics_cell_height(m);
+    uint8_t cell[32];
+    if (height > sizeof cell) return -1;
+    for (int y = 0; y < height; ++y) {  // the cell's foreground, row by row
+        uint8_t bits = 0;
+        int py = row * height + y;
+        for (int x = 0; x < 8; ++x) {
+            if (py < px.height && px.at(col * 8 + x, py) != 0) bits = uint8_t(bits | (0x80 >> x));
+        }
+        cell[y] = bits;
+    }
     for (int ch = 0; ch < 256; ++ch) {
         uint32_t glyph = glyph_address(m, uint8_t(ch), height);
-        bool same = true;
-        for (int y = 0; same && y < height; ++y) {
-            uint8_t bits = 0;
-            int py = row * height + y;
-            for (int x = 0; x < 8; ++x) {
-                if (py < px.height && px.at(col * 8 + x, py) != 0) bits = uint8_t(bits | (0x80 >> x));
-            }
-            same = bits == m.mem.read8(glyph + uint32_t(y));
-        }
-        if (same) return ch;
+        int y = 0;
+        while (y < height && cell[y] == m.mem.read8(glyph + uint32_t(y))) ++y;
+        if (y == height) return ch;
     }
     return -1;
 }

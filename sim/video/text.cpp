@@ -1,5 +1,7 @@
 // Characters on the screen in every mode: cells of the text modes, glyphs
 // drawn as pixels in the graphics modes; scrolling and the teletype.
+#include <cstring>
+
 #include "pc/ports.h"
 #include "sim/video/bios_video.h"
 
@@ -21,11 +23,10 @@ uint32_t text_base(const VideoMode& mode) { return uint32_t(mode.segment) << 4; 
 void copy_cell_row(Machine& m, int page, uint8_t from_row, uint8_t to_row, uint8_t left, uint8_t right) {
     const VideoMode& mode = m.video->mode;
     if (mode.kind == K::Text) {
-        for (uint8_t col = left; col <= right; ++col) {
-            uint32_t from = text_cell_offset(mode, page, CellPos{from_row, col});
-            uint32_t to = text_cell_offset(mode, page, CellPos{to_row, col});
-            m.mem.write16(text_base(mode) + to, m.mem.read16(text_base(mode) + from));
-        }
+        // A row's cells lie side by side inside the text window.
+        uint32_t from = text_base(mode) + text_cell_offset(mode, page, CellPos{from_row, left});
+        uint32_t to = text_base(mode) + text_cell_offset(mode, page, CellPos{to_row, left});
+        std::memmove(m.mem.at(to), m.mem.at(from), (right - left + 1u) * 2u);
         return;
     }
     uint16_t h = mode.kind == K::Cga4 || mode.kind == K::Cga2 ? 8 : mode.char_height;
