@@ -24,8 +24,8 @@ public:
         }
         return *this;
     }
-    Typist& keys(const std::string& spec) {
-        EXPECT_EQ(sim::press_keys(m_, spec, at_), 0) << spec;
+    Typist& keys(const std::string& chord) {
+        EXPECT_EQ(sim::press_keys(m_, chord, at_), 0) << chord;
         step();
         return *this;
     }
