@@ -107,6 +107,11 @@ TEST(Filter, EntriesWithShiftWords) {
         {"word 0, with Ctrl and Alt", 0x1E, 0x0000, press({"lctrl+lalt+a"}), true},
         {"word 0, keypad 8", 0x48, 0x0000, press({"kp8"}), true},
         {"word 0, grey Up (E0)", 0x48, 0x0000, press({"Up"}), false},
+        {"word 0, CapsLock on", 0x1E, 0x0000, press({"capslock", "a"}), true},
+        {"word 0, NumLock on, keypad 8", 0x48, 0x0000, press({"numlock", "kp8"}), true},
+        {"NumLock on, NumLock on", 0x48, 0x0440, press({"numlock", "kp8"}), true},
+        {"NumLock on, NumLock off", 0x48, 0x0440, press({"kp8"}), false},
+        {"NumLock off, NumLock on", 0x48, 0x0400, press({"numlock", "kp8"}), false},
         {"E0 word, grey Up", 0x48, 0x0080, press({"Up"}), true},
         {"E0 word, keypad 8", 0x48, 0x0080, press({"kp8"}), false},
         {"Shift or CapsLock, plain", 0x1E, 0x8A03, press({"a"}), false},
@@ -248,12 +253,40 @@ TEST(Filter, HotKey) {
         auto keys = f.type(press({"lctrl+l"}));
         EXPECT_TRUE(keys.empty()) << k.what;
         EXPECT_EQ(f.bios_saw(0x26), 0u) << k.what;
+        EXPECT_EQ(f.bios_saw(0xA6), k.locked ? 0u : 1u) << k.what;  // on a locked keyboard its release is swallowed
         EXPECT_EQ(f.bios_saw(0x1D), 1u) << k.what;  // Ctrl itself reaches the BIOS
         EXPECT_EQ(f.c.call(FKT_GET_STATE).dl(), k.locked) << k.what;
         EXPECT_EQ(mouse_functions(mouse), k.mouse) << k.what;
         // The same letter in another state is no hot key: typed, or asking for the popup when locked.
         auto other_state = f.type(press({"rctrl+l"}));
         EXPECT_EQ(other_state, k.locked ? std::vector<uint16_t>{} : std::vector<uint16_t>{0x260C}) << k.what;
+    }
+}
+
+struct HotKeyFirstCase {
+    const char* what;
+    Calls tables;
+    Bytes before;  // typed before the hot key
+    long played;   // words of the reassigned key's sequence
+};
+
+TEST(Filter, HotKeyComesBeforeTheTables) {
+    const HotKeyFirstCase cases[] = {
+        {"hot key also a filter entry", {{FKT_FILTER_ADD, 0x26, 0}}, {}, 0},
+        {"hot key also reassigned", reassign(0x26, 0, {0x2D78}), {}, 0},
+        {"a filter key held down", {{FKT_FILTER_ADD, 0x21, 0}}, {0x21}, 0},
+        {"a reassigned key held down", reassign(0x1E, 0, {0x2D78}), {0x1E}, 1},
+    };
+    for (const auto& k : cases) {
+        Fixture f;
+        f.setup(concat({k.tables, {{FKT_HOTKEY_SET, 0x26, 0}, {FKT_CHECK_ON}}}));
+        Bytes typed = k.before;
+        typed.push_back(0x26);
+        typed.push_back(0xA6);
+        auto keys = f.type(typed);
+        EXPECT_EQ(f.c.call(FKT_GET_STATE).dl(), 1) << k.what;
+        EXPECT_EQ(f.bios_saw(0x26) + f.bios_saw(0xA6), 0u) << k.what;
+        EXPECT_EQ(keys, std::vector<uint16_t>(size_t(k.played), 0x2D78)) << k.what;
     }
 }
 

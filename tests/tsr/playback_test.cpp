@@ -114,6 +114,28 @@ TEST(Playback, KeysTypedDuringAPlaybackArriveAfterItsLastPortion) {
     EXPECT_EQ(keys, expected);
 }
 
+TEST(Playback, KeyboardOffHoldsTypedKeysUntilOn) {
+    Controller c;
+    bool masked_off = false, masked_on = true;
+    int words_while_off = -1;
+    uint16_t key = 0;
+    c.client([&] {
+        QMFKTI15(FKT_KBD_OFF, 0, 0);
+        masked_off = (pc::inb(pc::PORT_PIC_MASK) & pc::IRQ1_KEYBOARD_BIT) != 0;
+        sim::type_text(c.m(), "z");
+        pc::bios_wait(200000);
+        words_while_off = bios_buffer_words();
+        QMFKTI15(FKT_KBD_ON, 0, 0);
+        masked_on = (pc::inb(pc::PORT_PIC_MASK) & pc::IRQ1_KEYBOARD_BIT) != 0;
+        key = pc::bios_read_key();
+        return 0;
+    });
+    EXPECT_TRUE(masked_off);
+    EXPECT_EQ(words_while_off, 0);
+    EXPECT_FALSE(masked_on);
+    EXPECT_EQ(key, 0x2C7A);
+}
+
 TEST(Playback, PutKeyRefusesAFullBufferAndChangesNothing) {
     Controller c;
     const auto words = sample_words(16);

@@ -285,6 +285,32 @@ TEST(Schedule, AfterLoginKeysAreTypedWhenThePopupEnds) {
     }
 }
 
+TEST(Schedule, AfterLoginTailIsHeldBackAndReported) {
+    Controller c;
+    const auto after_login = sample_words(12, 30);
+    std::vector<std::vector<uint16_t>> calls{{FKT_TNA_CLEAR}, {FKT_TNA_REST, 4}};
+    for (uint16_t w : after_login) calls.push_back({FKT_TNA_ADD, w});
+    c.fkts(calls);
+    c.record_popup([&] {
+        c.state().sperre = 0;  // a new user logged in
+        c.state().txtbitte = 1;
+    });
+    c.fkt(FKT_SET_LOCK, 1);
+    std::vector<uint16_t> keys;
+    c.client([&] {
+        sim::press_key(c.m(), 0x1E);
+        pc::bios_wait(300000);
+        uint16_t key;
+        while (pc::bios_key_ready(key)) keys.push_back(pc::bios_read_key());
+        return 0;
+    });
+    EXPECT_EQ(keys, std::vector<uint16_t>(after_login.begin(), after_login.begin() + 8));
+    pc::Regs last = c.call(FKT_LAST_PLAY);
+    EXPECT_EQ(last.dx, uint16_t(tsr::PLAY_TNA));
+    EXPECT_EQ(last.di, 4);  // the held-back tail, not the words still to play
+    EXPECT_EQ(c.call(FKT_LAST_PLAY).dl(), 0);
+}
+
 TEST(Schedule, KeyboardVectorsAroundThePopup) {
     Controller c;
     c.fkts({{FKT_FILTER_ADD, 0x21, 0}, {FKT_CHECK_ON}, {FKT_SET_LOCK, 1}});
