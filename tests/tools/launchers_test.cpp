@@ -78,6 +78,10 @@ void check_row(const Launcher& l, const Row& row, bool with_texts) {
     std::vector<uint8_t> calls;
     if (row.fkt) calls.push_back(row.fkt);
     EXPECT_EQ(api.functions(), calls);
+    for (const ApiCall& c : api.calls) {
+        EXPECT_EQ(c.dx, 0) << "function " << int(c.fkt) << " takes the arguments 0, 0";
+        EXPECT_EQ(c.di, 0) << "function " << int(c.fkt) << " takes the arguments 0, 0";
+    }
 }
 
 TEST_P(LauncherTable, EveryExitCodeFromTheTextFile) {

@@ -64,6 +64,16 @@ TEST_P(Loaders, FindsTheNamedFileAlongThePath) {
     EXPECT_EQ(filters_of(t.pc), (std::vector<uint8_t>{0x2C}));
 }
 
+TEST_P(Loaders, OnlyTheFirstArgumentCounts) {
+    t.put_texts({});
+    ASSERT_EQ(t.install_controller(), 0);
+    t.pc.put_file("C:\\A.DAT", settings({0x1E}));
+    t.pc.put_file("C:\\B.DAT", settings({0x30}));
+    EXPECT_EQ(load("A.DAT B.DAT NOSUCH.DAT"), 0);
+    EXPECT_EQ(filters_of(t.pc), (std::vector<uint8_t>{0x1E}));
+    EXPECT_EQ(t.pc.file(ADAT_FILE), settings({0x1E}));
+}
+
 TEST_P(Loaders, ANameNotFoundIsTakenAsGivenAndFailsToLoad) {
     t.put_texts({});
     ASSERT_EQ(t.install_controller(), 0);
@@ -171,6 +181,8 @@ TEST(QmMakro, ExitThreeWhenThePlayIsRefusedAfterTheSettingsWereLoaded) {
     std::vector<uint8_t> f = api.functions();
     ASSERT_FALSE(f.empty());
     EXPECT_EQ(f.back(), up::FKT_TNI_PLAY);
+    EXPECT_EQ(api.calls.back().dx, 0) << "the play takes the arguments 0, 0";
+    EXPECT_EQ(api.calls.back().di, 0) << "the play takes the arguments 0, 0";
     EXPECT_NE(std::find(f.begin(), f.end(), up::FKT_TNI_ADD), f.end()) << "the macro was loaded first";
     EXPECT_TRUE(t.pc.exists(ADAT_FILE));
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "pc/cpu.h"
 #include "sim/dos/dos.h"
 #include "sim/keyboard/input.h"
 #include "tests/tools/tools_test.h"
@@ -159,6 +160,27 @@ TEST_F(Recorder, GreyKeysCountAsNoCharacter) {
     EXPECT_EQ(record(), 0);
     EXPECT_EQ(t.output(), INSTRUCTIONS + NEXT + "..." + NEXT + "..." + NEXT);
     EXPECT_EQ(table().keys, fixed_entries());
+}
+
+TEST(RecorderKeys, ScanCodesFrom128OnAreEchoedButNotStored) {
+    ToolPc t;
+    // Key words no keyboard makes, put into the BIOS buffer as a program can;
+    // 80h to 84h are the scan codes above 127 that BIOS function 00h passes on.
+    t.in_dos([] {
+        for (uint16_t word : {0x8061, 0x8462}) {
+            pc::Regs r{};
+            r.set_ah(0x05);
+            r.cx = word;
+            pc::int86(0x16, r);
+        }
+    });
+    ASSERT_EQ(t.bios_buffer_words(), 2);
+    Typist(t.m()).text("\n");
+    EXPECT_EQ(t.run(std::string("TASTLERN ") + TABLE_FILE), 0);
+    EXPECT_EQ(t.output(), INSTRUCTIONS + NEXT + "a" + NEXT + "b" + NEXT);
+    Table got = parse(t.pc.file(TABLE_FILE).value_or(""));
+    EXPECT_EQ(got.keys, fixed_entries()) << "no entry, not even at the scan code's low seven bits";
+    EXPECT_EQ(got.names, built_in_names());
 }
 
 TEST_F(Recorder, AnExistingFileIsEmptiedFirst) {

@@ -117,7 +117,7 @@ FakeController* g_fake = nullptr;
 void fake_int15(pc::Regs& r) {
     FakeController& f = *g_fake;
     if (r.ax != up::QM_API_AX || r.bx != up::QM_SIGNATURE) return pc::jump_to(f.previous, r);
-    f.calls.push_back(ApiCall{r.cl(), r.dx});
+    f.calls.push_back(ApiCall{r.cl(), r.dx, r.di});
     auto it = f.answers.find(r.cl());
     Answer a = it == f.answers.end() ? Answer{} : it->second;
     r.set_ch(uint8_t(r.ch() | a.status));

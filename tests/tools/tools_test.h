@@ -77,6 +77,7 @@ tsr::State* resident_state(sim::Pc& pc);
 struct ApiCall {
     uint8_t fkt;
     uint16_t dx;
+    uint16_t di = 0;  // the second argument
 };
 struct Answer {
     uint8_t status = 0x01;  // ORed into CH

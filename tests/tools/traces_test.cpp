@@ -105,6 +105,31 @@ expect errorlevel 0
 )"), "");
 }
 
+TEST(Traces, QmMakroPlaysIntoTheProgramStartedAfterIt) {
+    Trace t;
+    t.pc().put_file("C:\\AUTOEXEC.BAT", autoexec_with("QM_DOS"));
+    uptest::Eida macro;
+    macro.tni = uptest::list_section(1, 0, key_words("qwertyuiopasdfghjkl\r"));
+    t.pc().put_file("C:\\QM\\MACRO.DAT", macro.bytes());
+    // The batch file reads no keys between its lines: the macro reaches TASTLERN.
+    t.pc().put_file("C:\\REC.BAT", "QM_MAKRO MACRO.DAT\r\nTASTLERN C:\\REC.DAT\r\n");
+    EXPECT_EQ(t.run(R"(
+run CLS
+run REC
+wait 3 s
+idle
+expect file C:\REC.DAT
+expect errorlevel 0
+)"), "");
+    std::string table = t.pc().file("C:\\REC.DAT").value_or("");
+    ASSERT_EQ(table.size(), 656u);
+    const std::string typed = "qwertyuiopasdfghjkl";
+    const uint8_t scans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
+                             0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26};
+    for (size_t i = 0; i < typed.size(); ++i)
+        EXPECT_EQ(table.substr(2 * scans[i], 2), std::string(1, typed[i]) + '\0') << typed[i];
+}
+
 TEST(Traces, QmDosASecondTimeReportsText75AndSwitchesCheckingOn) {
     Trace t;
     t.pc().put_file("C:\\AUTOEXEC.BAT", autoexec_with("QM_DOS"));
