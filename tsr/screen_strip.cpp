@@ -1,7 +1,8 @@
 // The strip, the graphics fallback when no temporary file can be written:
-// text row R (the last but one), columns 0 to 39, saved in memory. Where the
-// mode's colours fit into four bits, two pixels share a byte, so that even a
-// strip of 16-pixel characters (5440 pixels) is put back whole.
+// text row R (the last but one), columns 0 to 39, saved in memory. In the
+// modes of at most 16 colours two pixels share a byte, so that even a strip
+// of 16-pixel characters (5440 pixels) is put back whole; any other mode (256
+// colours, or one the controller does not know) keeps a byte per pixel.
 #include "tsr/mouse.h"
 #include "tsr/screen.h"
 #include "tsr/screen_parts.h"
@@ -10,6 +11,12 @@
 namespace tsr {
 
 namespace {
+
+constexpr uint8_t MODE_EGA_FIRST = 0x0D, MODE_VGA_16_LAST = 0x12;
+
+bool has_at_most_16_colours(uint8_t mode) {
+    return (mode >= MODE_CGA_LOW && mode <= MODE_CGA_HIGH) || (mode >= MODE_EGA_FIRST && mode <= MODE_VGA_16_LAST);
+}
 
 uint16_t capacity_in_pixels(const State& st) { return st.bPacked ? uint16_t(2 * SAVE_BUFFER_SIZE) : SAVE_BUFFER_SIZE; }
 
@@ -38,7 +45,7 @@ void prepare_strip(State& st) {
     st.iPBreite = int16_t(STRIP_COLUMNS * st.iZB);
     st.iPAnfZ = int16_t(strip_row(st) * st.iZH);
     st.iEZ = int16_t(st.iPAnfZ + st.iZH);
-    st.bPacked = st.byModus != MODE_VGA_256;
+    st.bPacked = has_at_most_16_colours(st.byModus) ? 1 : 0;
     uint16_t n = 0, capacity = capacity_in_pixels(st);
     for (int16_t y = st.iPAnfZ; y <= st.iEZ && n < capacity; ++y)
         for (int16_t x = 0; x < st.iPBreite && n < capacity; ++x)

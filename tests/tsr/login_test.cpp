@@ -94,6 +94,50 @@ TEST(Login, PasswordIsNotKeptAnywhere) {
     }
 }
 
+// Neither the typed characters nor their key words are left in memory once the
+// password was checked or its input ended, however the dialog ends.
+TEST(Login, PasswordIsGoneWhateverTheOutcome) {
+    struct Case {
+        const char* what;
+        uint8_t mode;
+        bool read_only;     // the strip instead of the window
+        const char* ended;  // typed after the password; empty: its 10 seconds pass
+        uint8_t locked_after;  // a wrong password: memory is looked at while the answer waits for a key
+    };
+    const Case cases[] = {
+        {"wrong password", 3, false, "\r", 1},
+        {"10 seconds at the password", 3, false, "", 1},
+        {"40 columns, wrong password", 1, false, "\r", 1},
+        {"strip, logged in", 0x12, true, "\r", 0},
+        {"strip, 10 seconds", 0x12, true, "", 1},
+    };
+    const std::string password = "Xq7Zp";
+    std::string as_key_words;
+    for (uint16_t w : key_words("q7Zp")) as_key_words += char(w & 0xFF), as_key_words += char(w >> 8);
+    for (const Case& k : cases) {
+        Config s;
+        s.users = {{"anna", k.locked_after ? "other" : password, ""}};
+        s.settings.clear();
+        LoginPc p(s);
+        ASSERT_EQ(p.log_off(), 0);
+        p.start_app(k.mode);
+        p.pc.dos().faults.read_only = k.read_only;
+        p.press(SPACE);
+        p.type("anna\r");
+        p.type(password);
+        EXPECT_FALSE(sim::screen_contains(p.m(), "q7Zp")) << k.what;  // never echoed
+        if (*k.ended) p.type(k.ended);
+        else p.pc.advance(PAST_TIMEOUT);
+        p.settle();
+        const std::string memory = memory_image(p.m());
+        EXPECT_EQ(memory.find(password), std::string::npos) << k.what;
+        EXPECT_EQ(memory.find(as_key_words.substr(0, 4)), std::string::npos) << k.what;
+        if (*k.ended && k.locked_after) p.press(SPACE);  // closes the answer
+        EXPECT_EQ(p.state().sperre, k.locked_after) << k.what;
+        EXPECT_FALSE(p.window_open()) << k.what;
+    }
+}
+
 struct Failure {
     const char* what;
     void (*input)(LoginPc&);
