@@ -242,3 +242,63 @@ TEST(ConsoleKeyboard, ReadsTypedKeysThroughTheKeyboardBios) {
     EXPECT_EQ(first, 'a');
     EXPECT_EQ(line, "bc");
 }
+
+// Every console input call that waits for a key issues INT 28h while it waits,
+// with InDOS set, and then takes the key.
+struct WaitingCall {
+    const char* what;
+    uint16_t ax;
+};
+
+class ConsoleWaits : public ::testing::TestWithParam<WaitingCall> {};
+
+TEST_P(ConsoleWaits, IssueTheDosIdleInterrupt) {
+    static int idle_calls;
+    static uint8_t indos_in_idle;
+    static pc::FarPtr previous, indos;
+    idle_calls = 0, indos_in_idle = 0;
+    Pc pc;
+    prepare(pc);
+    uint16_t ax = GetParam().ax;
+    pc.add_program("T", [ax] {
+        indos = pc::dos_indos_flag();
+        previous = pc::dos_get_vector(0x28);
+        pc::dos_set_vector(0x28, pc::make_entry([](pc::Regs& r) {
+            ++idle_calls;
+            indos_in_idle = pc::peekb(indos.seg, indos.off);
+            pc::jump_to(previous, r);
+        }));
+        pc::pokeb(SCRATCH_SEG, SCRATCH, 8);  // line buffer of 0Ah: room for 8
+        pc::Regs r{};
+        r.ax = ax;
+        r.bx = 0;  // 3Fh: standard input
+        r.cx = 8;
+        r.ds = SCRATCH_SEG;
+        r.dx = SCRATCH;
+        dos(r);
+        pc::dos_set_vector(0x28, previous);
+        return 0;
+    });
+    pc.start("T");
+    ASSERT_FALSE(pc.finished()) << GetParam().what;
+    pc.advance(SECOND);
+    EXPECT_GT(idle_calls, 1) << GetParam().what;
+    EXPECT_EQ(indos_in_idle, 1) << GetParam().what;
+    ScriptedKeyboard::type("q\r");
+    pc.run_until_idle();
+    EXPECT_TRUE(pc.finished()) << GetParam().what;
+}
+
+const WaitingCall WAITING_CALLS[] = {
+    {"01h read with echo", 0x0100},
+    {"07h raw read", 0x0700},
+    {"08h read without echo", 0x0800},
+    {"0Ah line input", 0x0A00},
+    {"0Ch flush then 01h", 0x0C01},
+    {"0Ch flush then 0Ah", 0x0C0A},
+    {"3Fh read of standard input", 0x3F00},
+};
+
+void PrintTo(const WaitingCall& c, std::ostream* os) { *os << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(Input, ConsoleWaits, ::testing::ValuesIn(WAITING_CALLS));
