@@ -65,8 +65,9 @@ std::string write_file(const std::string& name, const std::string& bytes) {
     }
     fs::rename(temp, name, ec);
     if (ec) {
+        std::string why = ec.message();
         fs::remove(temp, ec);
-        return "cannot write " + name + ": " + ec.message();
+        return "cannot write " + name + ": " + why;
     }
     return {};
 }
@@ -84,12 +85,15 @@ int dump_command(const std::vector<std::string>& a, Io& io) {
     return EXIT_OK;
 }
 
-std::optional<std::string> ask_password(const std::string& name, Io& io) {
+// The password, or nothing with `why` saying what went wrong.
+std::optional<std::string> ask_password(const std::string& name, Io& io, std::string& why) {
+    why = "no password was given";
     auto first = io.read_secret("Password for " + name + ": ");
     if (!first || !io.terminal) return first;
     auto again = io.read_secret("Again: ");
-    if (!again || *again != *first) {
-        io.err << "qmfile: the two passwords differ\n";
+    if (!again) return std::nullopt;
+    if (*again != *first) {
+        why = "the two passwords differ";
         return std::nullopt;
     }
     return first;
@@ -98,8 +102,9 @@ std::optional<std::string> ask_password(const std::string& name, Io& io) {
 int adduser_command(const std::vector<std::string>& a, Io& io) {
     if (a.size() != 3 && a.size() != 4) return usage(io, "adduser takes a user file, a name and perhaps a settings file");
     if (std::string why = check_name(a[2]); !why.empty()) return usage(io, why);
-    auto password = ask_password(a[2], io);
-    if (!password) return failed(io, "no password was given");
+    std::string no_password;
+    auto password = ask_password(a[2], io, no_password);
+    if (!password) return failed(io, no_password);
     if (std::string why = add_user(a[1], a[2], *password, a.size() == 4 ? a[3] : ""); !why.empty())
         return failed(io, why);
     io.out << "added " << a[2] << " to " << a[1] << "\n";

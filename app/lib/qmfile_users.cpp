@@ -22,8 +22,9 @@ bool printable(const std::string& s) {
 }
 
 std::string read_all(const fs::path& p, std::string& error) {
+    std::error_code ec;
     std::ifstream in(p, std::ios::binary);
-    if (!in) {
+    if (!fs::is_regular_file(p, ec) || !in) {
         error = "cannot read " + p.string();
         return {};
     }
@@ -41,13 +42,30 @@ std::string replace_file(const fs::path& p, const std::string& bytes) {
         out.flush();
         if (!out) {
             fs::remove(temp, ec);
-            return "cannot write " + temp.string();
+            return "cannot write " + p.string() + " (its new content could not be written to " + temp.string() + ")";
         }
     }
     fs::rename(temp, p, ec);
     if (ec) {
+        std::string why = ec.message();
         fs::remove(temp, ec);
-        return "cannot replace " + p.string() + ": " + ec.message();
+        return "cannot replace " + p.string() + ": " + why;
+    }
+    return {};
+}
+
+// An existing file that is no user file (a text or settings file named by
+// mistake) is never changed.
+std::string not_a_user_file(const std::string& user_file, const std::string& bytes) {
+    std::string what = user_file + " is not a user file";
+    if (bytes.size() % up::iUDLan)
+        return what + ": its size is not a multiple of 128 bytes; nothing changed (see qmfile dump)";
+    for (size_t at = 0; at < bytes.size(); at += up::iUDLan) {
+        up::UserDat u;
+        std::memcpy(&u, bytes.data() + at, sizeof u);
+        if (u.iUserLan < 1 || u.iUserLan > up::USER_NAME_MAX || u.iPassLan < 0 || u.iPassLan > up::USER_PASS_MAX)
+            return what + ": record " + std::to_string(at / up::iUDLan) +
+                   " has no valid name or password length; nothing changed (see qmfile dump)";
     }
     return {};
 }
@@ -100,6 +118,7 @@ std::string add_user(const std::string& user_file, const std::string& name, cons
     std::string error, bytes;
     if (fs::exists(user_file, ec)) bytes = read_all(user_file, error);
     if (!error.empty()) return error;
+    if (std::string why = not_a_user_file(user_file, bytes); !why.empty()) return why;
     std::vector<up::UserDat> records = records_of(bytes);
     std::vector<uint8_t> wanted = scrambled_name(name);
     for (const up::UserDat& r : records)
@@ -121,6 +140,7 @@ std::string delete_user(const std::string& user_file, const std::string& name, i
     if (!fs::exists(user_file, ec)) return "there is no user file " + user_file;
     std::string error, bytes = read_all(user_file, error);
     if (!error.empty()) return error;
+    if (std::string why = not_a_user_file(user_file, bytes); !why.empty()) return why;
     std::vector<uint8_t> wanted = scrambled_name(name);
     std::vector<up::UserDat> kept;
     for (const up::UserDat& r : records_of(bytes)) {

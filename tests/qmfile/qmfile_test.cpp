@@ -281,6 +281,39 @@ TEST(Qmfile, DeletesEveryRecordOfAUser) {
     EXPECT_EQ(t.run({"deluser", t.at("none.dat").string(), "anna"}), 1);
 }
 
+// A text, settings or damaged file named as the user file stays as it is.
+TEST(Qmfile, NeverChangesAFileThatIsNoUserFile) {
+    std::string record(128, '\0');
+    record[0] = 4;  // a name of 4 characters, an empty password
+    std::string bad_length = record;
+    bad_length[2] = 21;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a text file", std::string(90 * 3, '\0')},
+        {"a short last record", record + record.substr(0, 60)},
+        {"a password length beyond 20", record + bad_length},
+    };
+    for (const Case& c : cases) {
+        Tool t;
+        std::string users = t.at("U.DAT").string();
+        spit(users, c.bytes);
+        t.secrets = {"pw"};
+        EXPECT_EQ(t.run({"adduser", users, "anna"}), 1) << c.what;
+        EXPECT_NE(t.err.str().find("is not a user file"), std::string::npos) << c.what;
+        EXPECT_EQ(t.run({"deluser", users, "anna"}), 1) << c.what;
+        EXPECT_EQ(slurp(users), c.bytes) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(t.dir), fs::directory_iterator()), 1) << "no stray file";
+    }
+    Tool t;
+    t.secrets = {"pw"};
+    EXPECT_EQ(t.run({"adduser", t.dir.string(), "anna"}), 1) << "a directory";
+    spit(t.at("texts.txt"), "1 \"one\"\n");
+    EXPECT_EQ(t.run({"texts", t.at("texts.txt").string(), t.dir.string()}), 1);
+    EXPECT_EQ(t.err.str().find("Success"), std::string::npos) << t.err.str();
+}
+
 TEST(Qmfile, DumpsEveryKindOfFile) {
     Tool t;
     std::string users = t.at("@QM$USER.DAT").string();

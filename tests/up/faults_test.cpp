@@ -54,6 +54,8 @@ std::vector<Rewrite> rewrites() {
         {"SetNBeleg", "USER1.EDA", {{"USER1.EDA", settings.bytes()}}, [S] { return up::SetNBeleg(S, scans, stats, arrays, lens, 2, 1); }, 490},
         {"AktuEins", "@QM$ADAT.DAT", {{"@QM$ADAT.DAT", settings.bytes()}, {"NEW.EDA", fresh.bytes()}},
          [] { return up::AktuEins("C:\\@QM$ADAT.DAT", "C:\\NEW.EDA"); }, 490},
+        {"AktuEins, no active file yet", "@QM$ADAT.DAT", {{"NEW.EDA", fresh.bytes()}},
+         [] { return up::AktuEins("C:\\@QM$ADAT.DAT", "C:\\NEW.EDA"); }, 490},
         {"DelUser", "@QM$USER.DAT", {{"@QM$USER.DAT", users}}, [] { return up::DelUser("C:\\@QM$USER.DAT", 1); }, -9},
     };
 }
@@ -97,7 +99,8 @@ std::vector<std::string> names_of(const std::map<std::string, std::string>& file
 TEST(Rewrites, AFaultAtAnyStepLeavesTheTargetWholeAndNoTemporaryFile) {
     for (const Rewrite& w : rewrites()) {
         std::string after = clean_result(w);
-        std::string before = w.files.at(w.target);
+        std::optional<std::string> before;  // none when the rewrite makes the target
+        if (w.files.count(w.target)) before = w.files.at(w.target);
         ASSERT_NE(after, before) << w.what;
         for (const FaultKind& kind : fault_kinds()) {
             int failures = 0;
@@ -111,14 +114,19 @@ TEST(Rewrites, AFaultAtAnyStepLeavesTheTargetWholeAndNoTemporaryFile) {
                 std::string where = std::string(w.what) + ", " + kind.name + " #" + std::to_string(n);
                 std::vector<std::string> files = root_files(pc);
                 failures += result != 0;
+                std::vector<std::string> names_after = names_of(w.files);
+                if (!before) {
+                    names_after.push_back(w.target);
+                    std::sort(names_after.begin(), names_after.end());
+                }
                 if (result == 0) {
                     EXPECT_EQ(pc.file("C:\\" + w.target), after) << where;
-                    EXPECT_EQ(files, names_of(w.files)) << where;
+                    EXPECT_EQ(files, names_after) << where;
                 } else if (result == w.renamed) {
                     EXPECT_FALSE(pc.exists("C:\\" + w.target)) << where;
                     std::vector<std::string> extra;
                     for (const auto& f : files)
-                        if (!w.files.count(f)) extra.push_back(f);
+                        if (!w.files.count(f) && f != w.target) extra.push_back(f);
                     ASSERT_EQ(extra.size(), 1u) << where;
                     EXPECT_EQ(pc.file("C:\\" + extra[0]), after) << where << ": the new content under " << extra[0];
                 } else {
@@ -129,7 +137,7 @@ TEST(Rewrites, AFaultAtAnyStepLeavesTheTargetWholeAndNoTemporaryFile) {
             }
             if (std::string(kind.name) == "create") {
                 EXPECT_EQ(failures, 0) << w.what << ": a temporary name that cannot be created gives way to the next";
-            } else {
+            } else if (before || std::string(kind.name) != "delete") {  // nothing to delete without a target
                 EXPECT_GT(failures, 0) << w.what << ": no " << kind.name << " fault made it fail";
             }
         }
