@@ -7,7 +7,12 @@
 
 namespace tv {
 
-TGroup::TGroup(const TRect& bounds) : TView(bounds) { options |= ofSelectable | ofBuffered; }
+// A group takes every kind of event, so that broadcasts and mouse events
+// reach the views inside it; each child still filters by its own mask.
+TGroup::TGroup(const TRect& bounds) : TView(bounds) {
+    options |= ofSelectable | ofBuffered;
+    eventMask = 0xFFFF;
+}
 
 TGroup::~TGroup() {
     std::vector<TView*> copy = inserted;

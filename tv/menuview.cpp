@@ -41,6 +41,13 @@ TMenuItem* TMenuView::findItem(char ch) {
     return nullptr;
 }
 
+TMenuItem* TMenuView::findAltItem(ushort keyCode) {
+    if (!menu || keyCode == kbNoKey) return nullptr;
+    for (TMenuItem* p = menu->items; p; p = p->next)
+        if (p->name && p->subMenu && p->keyCode == keyCode) return p;
+    return findItem(getAltChar(keyCode));
+}
+
 TMenuItem* TMenuView::findShortcut(TMenuItem* items, ushort keyCode) {
     for (TMenuItem* p = items; p; p = p->next) {
         if (!p->name) continue;
@@ -115,8 +122,7 @@ void TMenuBar::handleEvent(TEvent& event) {
             start = Start::Mouse;
             break;
         case evKeyDown: {
-            char c = getAltChar(event.keyDown.keyCode);
-            if (c && findItem(c)) {
+            if (findAltItem(event.keyDown.keyCode)) {
                 start = Start::Key;
                 break;
             }
@@ -226,8 +232,7 @@ bool TMenuBar::keyInMenu(TEvent& e, ushort& result) {
     }
     char alt = getAltChar(key);
     char c = alt ? alt : char(std::toupper(e.keyDown.charScan.charCode));
-    if (!c) return false;
-    if (box && !alt) {
+    if (c && box && !alt) {
         for (TMenuItem* p = box->menu->items; p; p = p->next)
             if (p->name && tv::hotKey(p->name) == c) {
                 box->current = p;
@@ -237,10 +242,17 @@ bool TMenuBar::keyInMenu(TEvent& e, ushort& result) {
                 return true;
             }
     }
-    if (TMenuItem* t = findItem(c)) {
+    if (TMenuItem* t = alt ? findAltItem(key) : findItem(c)) {
         current = t;
         drawView();
         openBox();
+        return false;
+    }
+    // A shortcut key chooses its item while the menu is open, too.
+    TMenuItem* p = hotKey(key);
+    if (p && enabled(p)) {
+        result = p->command;
+        return true;
     }
     return false;
 }
@@ -280,7 +292,7 @@ bool TMenuBar::mouseInMenu(TEvent& e, ushort& result) {
 ushort TMenuBar::run(TEvent& first) {
     ushort result = 0;
     if (first.what == evKeyDown) {
-        current = findItem(getAltChar(first.keyDown.keyCode));
+        current = findAltItem(first.keyDown.keyCode);
         openBox();
     } else if (first.what == evMouseDown) {
         if (mouseInMenu(first, result)) return result;

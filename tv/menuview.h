@@ -17,6 +17,9 @@ public:
     ushort getHelpCtx() override;
     // The item, at this level, whose hot key is `ch`.
     TMenuItem* findItem(char ch);
+    // The item, at this level, that an Alt key opens: the one given that key
+    // (a submenu's own key), else the one whose hot key is the key's letter.
+    TMenuItem* findAltItem(ushort keyCode);
     // The item anywhere in the menu whose shortcut is `keyCode`.
     TMenuItem* hotKey(ushort keyCode);
     static bool enabled(const TMenuItem* item);

@@ -1,4 +1,5 @@
 // Colours looked up through the owner chain, and what reaches video memory.
+#include "pc/bios.h"
 #include "tests/tv/kit_fixture.h"
 
 using namespace tv;
@@ -121,6 +122,40 @@ TEST_F(DrawTest, TheScreenIsClearedWhenTheApplicationEnds) {
     }
     EXPECT_EQ(pc.machine().mem.read8(0xB8000 + 2 * (12 * 80 + 5)), ' ');
     EXPECT_EQ(sim::screen_cursor(pc.machine()).row, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen kind chooses the application palette: colour for mode 3,
+// black-and-white for mode 2, monochrome (no shadows, video at B000h) for mode 7.
+TEST(ScreenKinds, EachVideoModeDrawsWithItsPalette) {
+    struct Case {
+        uint8_t mode;
+        int palette;
+        const char* table;
+        uint32_t video;
+        bool shadows;
+    };
+    const Case cases[] = {
+        {3, apColor, cpAppColor, 0xB8000, true},
+        {2, apBlackWhite, cpAppBlackWhite, 0xB8000, true},
+        {7, apMonochrome, cpAppMonochrome, 0xB0000, false},
+    };
+    for (const Case& c : cases) {
+        sim::Pc vm;
+        pc::bios_set_mode(c.mode);
+        TApplication app;
+        EXPECT_EQ(TProgram::appPalette, c.palette) << int(c.mode);
+        EXPECT_EQ(TView::shadowSize.x != 0, c.shadows) << int(c.mode);
+        TScreen::flush();
+        // A desktop cell: the background's colour 1 is application entry 1.
+        EXPECT_EQ(vm.machine().mem.read8(c.video + 2 * (12 * 80 + 5)), 0xB0) << int(c.mode);
+        EXPECT_EQ(vm.machine().mem.read8(c.video + 2 * (12 * 80 + 5) + 1), uchar(c.table[0])) << int(c.mode);
+        // A menu-bar cell: entry 2.
+        EXPECT_EQ(vm.machine().mem.read8(c.video + 2 * 40 + 1), uchar(c.table[1])) << int(c.mode);
+    }
 }
 
 }  // namespace

@@ -14,12 +14,18 @@ struct Heard {
     bool operator==(const Heard&) const = default;
 };
 
-// A view that notes every focus broadcast its dialog delivers.
+bool isFocusBroadcast(const TEvent& e) {
+    return e.what == evBroadcast && (e.message.command == cmReceivedFocus || e.message.command == cmReleasedFocus);
+}
+
+// A view that notes the focus broadcasts about the views of its own dialog.
+// (Those about the dialog itself or the desktop reach it as well; the
+// OuterBroadcasts test below looks at them.)
 class Ear : public TView {
 public:
     explicit Ear(std::vector<Heard>& log) : TView(TRect(0, 0, 1, 1)), log(log) { eventMask |= evBroadcast; }
     void handleEvent(TEvent& e) override {
-        if (e.what == evBroadcast && (e.message.command == cmReceivedFocus || e.message.command == cmReleasedFocus))
+        if (isFocusBroadcast(e) && static_cast<TView*>(e.message.infoPtr)->owner == owner)
             log.push_back({e.message.command, e.message.infoPtr});
     }
     std::vector<Heard>& log;
@@ -86,6 +92,48 @@ TEST_F(FocusTest, AMessageBoxOverTheDialogTakesAndGivesBackTheFocus) {
     EXPECT_EQ(log, expected);
 }
 
+// A field hears the focus broadcasts of every level. Those about the desktop
+// and its dialog come first: on release while the field still has the focus,
+// on receipt before it has it. So the field is focused for exactly one
+// receipt, the one naming it, which is what a key field relies on to install
+// its hook once, and releases naming it come once per loss of the focus.
+TEST_F(FocusTest, OuterBroadcastsReachTheFieldsAndComeFirst) {
+    struct FullEar : TInputLine {
+        explicit FullEar(std::vector<Heard>& log) : TInputLine(TRect(3, 6, 20, 7), 10), log(log) {
+            eventMask |= evBroadcast;
+        }
+        void handleEvent(TEvent& e) override {
+            if (isFocusBroadcast(e)) {
+                log.push_back({e.message.command, e.message.infoPtr});
+                focusedThen.push_back((state & sfFocused) != 0);
+            }
+            TInputLine::handleEvent(e);
+        }
+        std::vector<Heard>& log;
+        std::vector<bool> focusedThen;
+    };
+    std::vector<Heard> full;
+    auto* field = new FullEar(full);
+    dialog->insert(field);
+    field->select();
+    script.then([&] { full.clear(); field->focusedThen.clear(); }).command(cmAsk).key(kbEnter).command(cmCancel);
+    TProgram::deskTop->execView(dialog);
+    TView* desk = TProgram::deskTop;
+    ASSERT_GE(full.size(), 6u);
+    std::vector<Heard> opening(full.begin(), full.begin() + 3);
+    EXPECT_EQ(opening, (std::vector<Heard>{{cmReleasedFocus, desk}, {cmReleasedFocus, dialog}, {cmReleasedFocus, field}}));
+    std::vector<Heard> closing(full.end() - 5, full.end() - 2);
+    EXPECT_EQ(closing, (std::vector<Heard>{{cmReceivedFocus, desk}, {cmReceivedFocus, dialog}, {cmReceivedFocus, field}}));
+    int releasesOfField = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        if (full[i].command == cmReceivedFocus)
+            EXPECT_EQ(field->focusedThen[i], full[i].info == field) << "broadcast " << i;
+        else if (full[i].info == field)
+            ++releasesOfField;
+    }
+    EXPECT_EQ(releasesOfField, 2) << "the box opens, the dialog closes";
+}
+
 TEST_F(FocusTest, ALabelLightsWhileItsLinkHasTheFocusAndItsHotKeyMovesTheFocus) {
     bool litAfterTab = false, litAfterShiftTab = true;
     TView* focusedAtEnd = nullptr;
@@ -148,6 +196,19 @@ TEST_F(FocusTest, ADialogKeptOnTheDesktopHandsTheFocusToADialogRunOverIt) {
     EXPECT_EQ(log, expected);
     EXPECT_EQ(overLog, (std::vector<Heard>{{cmReceivedFocus, overField}, {cmReleasedFocus, overField}}));
     destroy(over);
+}
+
+TEST_F(FocusTest, AFieldSelectedBetweenTwoRunsHasTheFocusInTheNextRun) {
+    // A dialog that refuses its fields' contents points the user at one field and runs again.
+    TView* focusedFirst = nullptr;
+    TView* focusedSecond = nullptr;
+    script.then([&] { focusedFirst = dialog->current; }).command(cmOK);
+    script.then([&] { focusedSecond = (b->state & sfFocused) ? b : nullptr; }).command(cmOK);
+    EXPECT_EQ(TProgram::deskTop->execView(dialog), cmOK);
+    b->focus();
+    EXPECT_EQ(TProgram::deskTop->execView(dialog), cmOK);
+    EXPECT_EQ(focusedFirst, a);
+    EXPECT_EQ(focusedSecond, b);
 }
 
 TEST(Group, InsertionOrderIsTabOrderAndInsertBeforeChoosesBoth) {

@@ -40,8 +40,42 @@ TEST_F(MenuTest, HotKeysItemsAndShortcutsReachTheirCommands) {
         {"shortcut F4", {kbF4}, {cmUsers}},
         {"shortcut Alt+A", {kbAltA}, {cmOptions}},
         {"a key no item has", {kbF9}, {}},
+        {"a shortcut while the menu is open", {kbAltD, kbF4}, {cmUsers}},
+        {"another title's Alt key while the menu is open", {kbAltD, kbAltO, kbEnter}, {cmOptions}},
     };
     for (const Case& c : cases) EXPECT_EQ(commandsAfter(c.keys), c.commands) << c.name;
+}
+
+// Titles whose texts mark another letter, or none: the submenu's own Alt
+// key opens it all the same.
+class OwnKeyApp : public ShellApp {
+public:
+    OwnKeyApp() : TProgInit(&ShellApp::initStatusLine, &OwnKeyApp::initMenuBar, &TApplication::initDeskTop) {}
+    static TMenuBar* initMenuBar(TRect r) {
+        r.b.y = r.a.y + 1;
+        return new TMenuBar(r, *new TSubMenu("Data", kbAltD) + *new TMenuItem("~N~ew file", cmNewFile, kbF2) +
+                                   *new TSubMenu("~E~xtras", kbAltO) + *new TMenuItem("~A~bout", cmAbout, kbNoKey));
+    }
+};
+
+TEST_F(KitTest, ASubmenuOpensByItsOwnAltKey) {
+    OwnKeyApp own;
+    struct Case {
+        std::vector<ushort> keys;
+        std::vector<ushort> commands;
+    };
+    const Case cases[] = {
+        {{kbAltD, kbEnter}, {cmNewFile}},
+        {{kbAltO, kbEnter}, {cmAbout}},
+        {{kbAltD, kbAltO, kbEnter}, {cmAbout}},
+    };
+    for (const Case& c : cases) {
+        for (ushort k : c.keys) script.key(k);
+        script.command(cmQuit);
+        own.commands.clear();
+        own.run();
+        EXPECT_EQ(own.commands, c.commands);
+    }
 }
 
 TEST_F(MenuTest, TheExitItemEndsTheProgram) {
