@@ -75,6 +75,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--fresh") o.fresh = true;
         else if (a == "--drive") {
             if (!value(v)) return false;
+            // An empty name would fall back to the default folder, which --fresh empties.
+            if (v.empty()) return error = "--drive needs a folder name", false;
             o.drive = v;
         } else if (a == "--script") {
             if (!value(o.script_file)) return false;
@@ -93,15 +95,10 @@ fs::path executable_path(const char* argv0) {
     return ec ? fs::absolute(argv0, ec) : p;
 }
 
-int run_script(app::Session& session, const Options& o) {
+int run_script(app::Session& session, const Options& o, std::ifstream& file) {
     app::ScriptRunner runner(session.pc(), std::cout);
     if (o.script_file == "-") return runner.run_script(std::cin, "-", std::cerr);
-    std::ifstream in(o.script_file);
-    if (!in) {
-        std::cerr << "qmpc: cannot read " << o.script_file << "\n";
-        return 2;
-    }
-    return runner.run_script(in, o.script_file, std::cerr);
+    return runner.run_script(file, o.script_file, std::cerr);
 }
 
 }  // namespace
@@ -117,6 +114,16 @@ int main(int argc, char** argv) {
         print_help();
         return 0;
     }
+    // A script that cannot be read is reported before the drive is touched.
+    std::ifstream script_file;
+    if (o.script && o.script_file != "-") {
+        std::error_code ec;
+        if (!fs::is_directory(o.script_file, ec)) script_file.open(o.script_file);
+        if (!script_file.is_open() || !script_file) {
+            std::cerr << "qmpc: cannot read " << o.script_file << "\n";
+            return 2;
+        }
+    }
     app::register_qmpc_programs();
     app::DriveSetup setup{o.drive.empty() ? app::default_drive_folder() : o.drive,
                           app::find_data_folder(executable_path(argv[0])), o.fresh};
@@ -129,5 +136,5 @@ int main(int argc, char** argv) {
         std::cerr << "qmpc: the shell C:\\COMMAND.COM could not be started\n";
         return 2;
     }
-    return o.script ? run_script(session, o) : app::run_interactive(session);
+    return o.script ? run_script(session, o, script_file) : app::run_interactive(session);
 }

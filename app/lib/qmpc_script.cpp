@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "pc/memory.h"
+#include "sim/keyboard/bios_buffer.h"
 #include "sim/keyboard/input.h"
 #include "sim/keyboard/keyboard.h"
 #include "sim/shell/shell.h"
@@ -97,8 +99,11 @@ std::string ScriptRunner::run_line(std::string_view line) {
 
 std::string ScriptRunner::run_command(const std::string& command, std::string_view rest) {
     if (command == "run") {
-        std::string text(rest);
-        if (std::string e = type(text + "\r"); !e.empty()) return e;
+        if (std::string e = type(rest); !e.empty()) return e;
+        // Keys typed faster than the program takes them overflow the BIOS
+        // buffer (a full DOS line rings the bell); Enter waits for room.
+        settle_bios_buffer();
+        if (std::string e = type("\r"); !e.empty()) return e;
         return idle();
     }
     if (command == "type") return type(rest);
@@ -110,6 +115,7 @@ std::string ScriptRunner::run_command(const std::string& command, std::string_vi
     if (command == "wait") return wait(rest);
     if (command == "idle") return rest.empty() ? idle() : "idle takes nothing after it";
     if (command == "screen") {
+        if (!rest.empty()) return "screen takes nothing after it";
         print_screen();
         return {};
     }
@@ -158,6 +164,7 @@ std::string ScriptRunner::wait(std::string_view amount) {
     uint64_t n = 0;
     unit = lower(unit);
     if (!parse_unsigned(number, n)) return "wait needs a number and a unit: ms, s or ticks";
+    if (unit.empty()) return "wait " + std::string(number) + " needs a unit: ms, s or ticks";
     sim::Clock clocks = 0;
     if (unit == "ms") clocks = sim::ms_to_clocks(n);
     else if (unit == "s") clocks = n * sim::SECOND;
@@ -176,6 +183,14 @@ void ScriptRunner::settle_input() {
     sim::Machine& m = pc_.machine();
     sim::Clock until = m.now() + INPUT_SETTLE_LIMIT;
     while (sim::keyboard_has_pending_input(m) && m.now() < until) m.run_for(sim::CLOCKS_PER_TICK);
+}
+
+void ScriptRunner::settle_bios_buffer() {
+    sim::Machine& m = pc_.machine();
+    uint16_t start = m.mem.read16(0x400u + pc::BDA_KBD_START), end = m.mem.read16(0x400u + pc::BDA_KBD_END);
+    int capacity = end > start ? (end - start) / 2 - 1 : 15;
+    sim::Clock until = m.now() + INPUT_SETTLE_LIMIT;
+    while (sim::bios_buffer_count(m) >= capacity && m.now() < until) m.run_for(sim::CLOCKS_PER_TICK);
 }
 
 std::string ScriptRunner::expect(std::string_view rest) {

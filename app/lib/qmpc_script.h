@@ -33,6 +33,7 @@ private:
     std::string wait(std::string_view amount);
     std::string idle();
     void settle_input();
+    void settle_bios_buffer();
     void print_screen();
 
     sim::Pc& pc_;

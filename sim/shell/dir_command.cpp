@@ -86,10 +86,10 @@ void cmd_dir(std::string_view tail) {
         if (found.empty()) error_line("File not found");
         return;
     }
-    std::string dir = directory_part(pattern);
+    std::string dir = full_path(directory_part(pattern).empty() ? "." : directory_part(pattern));
     out_line();
-    out_line(" Volume in drive " + full_path(".").substr(0, 1) + " has no label");
-    out_line(" Directory of " + full_path(dir.empty() ? "." : dir));
+    out_line(" Volume in drive " + dir.substr(0, 1) + " has no label");
+    out_line(" Directory of " + dir);
     out_line();
     if (found.empty()) return out_line("File not found");
     uint32_t bytes = 0;

@@ -101,6 +101,8 @@ void cmd_del(std::string_view tail) {
     if (pattern.empty()) return error_line("Required parameter missing");
     if (is_directory(pattern)) pattern = join(pattern, "*.*");
     std::string dir = directory_part(pattern);
+    // Only a directory that exists is worth the question.
+    if (!dir.empty() && !is_directory(dir)) return error_line("File not found");
     if (upper(pattern.substr(dir.size())) == "*.*" && !confirm_delete_all()) return;
     std::vector<Match> found = find_all(pattern, 0);
     if (found.empty()) return error_line("File not found");

@@ -136,6 +136,24 @@ TEST_F(Script, UnknownCommandsAndBadKeysFail) {
     EXPECT_NE(script("type caf\xc3\xa9").find("cannot type"), std::string::npos);
 }
 
+TEST_F(Script, MalformedCommandsSayWhatIsWrong) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {{"wait 5", "needs a unit"},        {"wait ms", "needs a number"},
+                 {"wait 2 s more", "unknown unit"}, {"screen now", "takes nothing"},
+                 {"idle 3", "takes nothing"},       {"break ZZ", "not a scan-code byte"},
+                 {"key", "needs a key"},            {"expect errorlevel -1", "needs a number"},
+                 {"expect nofile", "needs a DOS path"}};
+    for (const auto& c : cases) EXPECT_NE(script(c.line).find(c.message), std::string::npos) << c.line;
+    EXPECT_EQ(out.str(), "");  // "screen now" printed nothing
+}
+
+TEST_F(Script, RunEndsALineLongerThanDosTakesWithEnter) {
+    // DOS keeps 127 characters and rings the bell at the rest; Enter still arrives.
+    EXPECT_EQ(script("run ECHO " + std::string(200, 'x') + "\nrun SEVEN\nexpect errorlevel 7\n"), "");
+}
+
 TEST_F(Script, IdleFailsWhenTheMachineNeverWaits) {
     pc.add_program("BUSY", []() -> int {
         for (;;) pc::bios_ticks();

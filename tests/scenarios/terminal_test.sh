@@ -45,18 +45,42 @@ cursor_at() {
 }
 cursor_at "24,0" || fail "cursor not after the typed text"
 t send-keys -t "$session" Enter
-wait_for 'C:\>ECHO Hello from tmux' && sleep 0.3
-[ "$(t capture-pane -p -t "$session" | grep -cxF 'Hello from tmux')" = 1 ] || fail "the command did not run"
+wait_for_line() {
+  for _ in $(seq 1 100); do
+    t capture-pane -p -t "$session" 2>/dev/null | grep -qxF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_line 'Hello from tmux' || fail "the command did not run"
 
 # Colours: the shell's light grey on black (attribute 07h) is drawn with SGR 37 and 40.
 styled=$(t capture-pane -p -e -t "$session")
 grep -qE $'\e\[([0-9;]*;)?37[;m]' <<<"$styled" || fail "no foreground colour in the pane"
 grep -qE $'\e\[([0-9;]*;)?40[;m]' <<<"$styled" || fail "no background colour in the pane"
 
-# Alt+key and a cursor key reach the PC without disturbing the line.
+# A cursor key reaches the PC without disturbing the line.
 t send-keys -t "$session" -l 'DIR'
 t send-keys -t "$session" Left Right Enter
 wait_for 'Directory of C:\' || fail "DIR did not run"
+
+# A program in colour: the demo's menu bar is black on light grey with red
+# hot letters, its desktop the code page 437 shade drawn as Unicode in blue.
+t send-keys -t "$session" -l 'TVDEMO'
+t send-keys -t "$session" Enter
+wait_for 'Alt-X Exit' || fail "TVDEMO did not start"
+styled=$(t capture-pane -p -e -t "$session")
+grep -qE $'\e\[([0-9;]*;)?47[;m]' <<<"$styled" || fail "no light grey background in the pane"
+grep -qE $'\e\[([0-9;]*;)?31[;m]F' <<<"$styled" || fail "no red hot letter in the menu bar"
+grep -qE $'\e\[([0-9;]*;)?34[;m]\xe2\x96\x91' <<<"$styled" || fail "no blue shaded desktop"
+# Alt+X, sent with the terminal's Meta prefix, ends it.
+t send-keys -t "$session" M-x
+for _ in $(seq 1 100); do
+  t capture-pane -p -t "$session" | grep -qF 'Alt-X Exit' || break
+  sleep 0.1
+done
+t capture-pane -p -t "$session" | grep -qF 'Alt-X Exit' && fail "Alt+X did not end TVDEMO"
+wait_for 'C:\>' || fail "no prompt after TVDEMO"
 
 # The command line (Ctrl+]) sends keys a terminal cannot: both Shift keys at once.
 t send-keys -t "$session" C-]

@@ -321,6 +321,8 @@ TEST_F(Shell, DirListsNamesSizesAndCounts) {
     EXPECT_EQ(console(), "TWO.TXT\r\n");
     shell("DIR C:\\QM\\*.BAK");
     EXPECT_NE(console().find("File not found"), std::string::npos);
+    shell("DIR D:\\");  // the volume line names the drive listed
+    EXPECT_NE(console().find(" Volume in drive D"), std::string::npos);
 }
 
 TEST_F(Shell, DelRemovesMatchesAndAsksBeforeEverything) {
@@ -340,6 +342,17 @@ TEST_F(Shell, DelRemovesMatchesAndAsksBeforeEverything) {
     pc.put_file("C:\\YES.TXT", "y\r\n");
     shell("DEL C:\\D < C:\\YES.TXT");
     EXPECT_FALSE(pc.exists("C:\\D\\KEEP.TXT"));
+}
+
+TEST_F(Shell, DelInAMissingDirectoryFindsNothingWithoutAsking) {
+    pc.put_file("C:\\YES.TXT", "y\r\n");
+    for (const char* command : {"DEL C:\\NODIR\\*.* < C:\\YES.TXT", "DEL NODIR\\*.TXT < C:\\YES.TXT"}) {
+        shell(command);
+        std::string out = console();
+        EXPECT_EQ(out.find("Are you sure"), std::string::npos) << command;
+        EXPECT_NE(out.find("File not found"), std::string::npos) << command;
+    }
+    EXPECT_TRUE(pc.exists("C:\\YES.TXT"));
 }
 
 TEST_F(Shell, CopyCopiesIntoFilesAndDirectories) {
