@@ -26,7 +26,9 @@ struct CaptureHook {
 };
 
 // Installs the routine unless it is installed already; empties the ring in
-// every case. The mode is `hook.DontScan` as set before the call.
+// every case. The mode is `hook.DontScan` as set before the call. The routine
+// works on the record's hook (data().hook, dialog/program_data.h), so that is
+// the one to pass.
 void start_scan(CaptureHook& hook);
 // Puts the saved routine back if the hook is installed.
 void end_scan(CaptureHook& hook);
