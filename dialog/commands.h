@@ -40,6 +40,7 @@ constexpr uint16_t hcHelpWindow = 1001;
 constexpr uint16_t hcApplication = 1005;
 constexpr uint16_t hcHelpTopics = 1010;
 constexpr uint16_t hcMessageBox = 1020;
+constexpr uint16_t hcGettingStarted = 1030;
 constexpr uint16_t hcSettingsFile = 1040;
 constexpr uint16_t hcUsers = 1050;
 constexpr uint16_t hcMacro = 1060;

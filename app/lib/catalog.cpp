@@ -1,5 +1,6 @@
 #include "app/lib/catalog.h"
 
+#include "dialog/image.h"
 #include "sim/dos/programs.h"
 #include "tools/images.h"
 #include "tsr/qm_tsr.h"
@@ -14,6 +15,7 @@ void register_deliverables() {
     sim::programs().add("QM_DOS", tools::qm_dos_image);
     sim::programs().add("SHUT_QM", tools::shut_qm_image);
     sim::programs().add("QM_DIA", tools::qm_dia_image);
+    sim::programs().add("QM_DIALO", dialog::qm_dialo_image);
     sim::programs().add("QM_BYE", tools::qm_bye_image);
     sim::programs().add("QM_ERROR", tools::qm_error_image);
     sim::programs().add("QM_INFO", tools::qm_info_image);
