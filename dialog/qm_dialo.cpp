@@ -13,11 +13,6 @@ using namespace tv;
 
 namespace {
 
-// The menu commands whose dialogs are not part of the program yet: greyed in
-// the menu so that nothing can choose them.
-constexpr ushort kNotYetBuilt[] = {cmOpenNEiDa, cmOpenOEiDa, cmListUser,  cmEMakro,  cmDateiInfo,
-                                   cmTastSperr, cmNeuBeleg,  cmVerriegel, cmAOption, cmTOption};
-
 // Set while a help window opened by cmHelp is on the screen.
 bool helpShown = false;
 
@@ -30,9 +25,6 @@ TMenuItem& item(int txt, ushort cmd, ushort key, ushort hc, int hint) {
 TQmDial::TQmDial() : TProgInit(&TQmDial::initStatusLine, &TQmDial::initMenuBar, &TApplication::initDeskTop) {
     helpCtx = hcApplication;
     TVMemMgr::resizeSafetyPool(SAFETY_POOL_SIZE);
-    TCommandSet missing;
-    for (ushort c : kNotYetBuilt) missing += c;
-    disableCommands(missing);
 }
 
 TQmDial::~TQmDial() = default;
@@ -86,7 +78,16 @@ void TQmDial::handleEvent(TEvent& event) {
     TApplication::handleEvent(event);
     if (event.what != evCommand) return;
     switch (event.message.command) {
+        case cmOpenNEiDa: OpenNEiDaBox(); break;
+        case cmOpenOEiDa: OpenOEiDaBox(); break;
         case cmListUser: ListUser(); break;
+        case cmEMakro: EMakroBox(); break;
+        case cmDateiInfo: DateiInfoBox(); break;
+        case cmTastSperr: TastSperrBox(); break;
+        case cmNeuBeleg: NeuBelegBox(); break;
+        case cmVerriegel: VerriegelBox(); break;
+        case cmAOption: AOptionBox(); break;
+        case cmTOption: TOptionBox(); break;
         case cmHilfe1010: HelpBox(hcHelpTopics); break;
         case cmHilfe1030: HelpBox(hcGettingStarted); break;
         case cmHilfe1020: HelpBox(hcMessageBox); break;
@@ -96,10 +97,10 @@ void TQmDial::handleEvent(TEvent& event) {
     clearEvent(event);
 }
 
-// Finds or creates the user file; the user list itself is not built yet.
+// Finds or creates the user file, then shows the user list.
 void TQmDial::ListUser() {
-    int err = LocateUserFile(data());
-    if (err) FehlerBox(text(err));
+    if (int err = LocateUserFile(data())) return FehlerBox(text(err));
+    ListUserBox();
 }
 
 const TPalette& TQmDial::getPalette() const {

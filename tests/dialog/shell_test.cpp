@@ -198,22 +198,25 @@ TEST_F(ShellTest, TheMenuBarHasTheItemsTextsKeysAndHints) {
     });
 }
 
-TEST_F(ShellTest, TheCommandsOfDialogsNotBuiltYetAreGreyed) {
+TEST_F(ShellTest, EveryMenuCommandIsEnabledAndReachesItsDialog) {
     using namespace dialog;
     start();
     inProgram([] {
         for (tv::ushort c : {cmOpenNEiDa, cmOpenOEiDa, cmListUser, cmEMakro, cmDateiInfo, cmTastSperr, cmNeuBeleg,
-                             cmVerriegel, cmAOption, cmTOption})
-            EXPECT_FALSE(tv::TView::commandEnabled(c)) << c;
-        for (tv::ushort c : {cmHilfe1010, cmHilfe1020, cmHilfe1030, cmAbout, tv::cmQuit, tv::cmHelp})
+                             cmVerriegel, cmAOption, cmTOption, cmHilfe1010, cmHilfe1020, cmHilfe1030, cmAbout,
+                             tv::cmQuit, tv::cmHelp})
             EXPECT_TRUE(tv::TView::commandEnabled(c)) << c;
     });
-    keys("F2");
-    keys("alt+b");
-    keys("F7");
-    EXPECT_FALSE(shows("Text 210")) << "no box opened";
-    EXPECT_TRUE(shows("Text 121"));  // the Keyboard menu is open
+    // With no settings file chosen, the file information says so.
+    keys("F6");
+    EXPECT_TRUE(shows("Text 169"));
+    keys("Enter");
+    EXPECT_FALSE(shows("Text 169"));
+    // The user command finds or makes the user file and lists its users.
+    keys("F4");
+    EXPECT_TRUE(shows("Text 146"));
     keys("Esc");
+    EXPECT_FALSE(shows("Text 146"));
 }
 
 TEST_F(ShellTest, TheStatusLineFollowsTheHelpContext) {
