@@ -211,7 +211,10 @@ void Machine::out(uint16_t port, uint8_t value) {
 
 bool Machine::is_idle() const {
     if ((!waiting_for_key_ && cpu_busy()) || keyboard_has_pending_input(*this)) return false;
-    return now_ - activity_at_ >= IDLE_SETTLE;
+    // Settled: no key or job for a while, and the program has been waiting
+    // for a key all that time, so whatever it drew after its first wait
+    // (a program polling the keyboard draws between polls) is on the screen.
+    return now_ - activity_at_ >= IDLE_SETTLE && now_ - key_wait_since_ >= IDLE_SETTLE;
 }
 
 void Machine::idle(Clock target) {

@@ -185,7 +185,10 @@ public:
     // it granted is used up or the machine has gone idle.
     void idle(Clock until = ~Clock(0));
     // A program asked for a key and none was there / input arrived or was consumed.
-    void note_key_wait() { key_wait_at_ = now_; waiting_for_key_ = true; }
+    void note_key_wait() {
+        if (!waiting_for_key_) key_wait_since_ = now_;
+        waiting_for_key_ = true;
+    }
     void note_activity() { activity_at_ = now_; waiting_for_key_ = false; }
     // Idle: the foreground program waits for a key, no input is pending, and this
     // has held for three timer ticks (so queued playback and popups have started).
@@ -225,7 +228,7 @@ private:
     Clock budget_end_ = 0;
     bool stop_when_idle_ = false;
     Clock activity_at_ = 0;
-    Clock key_wait_at_ = 0;
+    Clock key_wait_since_ = 0;  // when the current wait for a key began
     bool waiting_for_key_ = false;
     Machine* previous_current_ = nullptr;
 };
