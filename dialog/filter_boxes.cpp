@@ -41,12 +41,6 @@ void writeFilter(const InputSperrTa& field) {
     else if (r != 0) TQmDial::FehlerBox(text(TEXT_NOT_WRITTEN));
 }
 
-// The dialog's data is taken as on every OK; nothing in it is used.
-void takeData(TDialog* d) {
-    alignas(void*) char rec[512];
-    if (d->dataSize() <= sizeof rec) d->getData(rec);
-}
-
 }  // namespace
 
 FilterBox NewTastSperrBox() {
@@ -123,7 +117,6 @@ void TQmDial::TastSperrBox() {
     while (box.dialog->valid(cmValid)) {
         ushort c = deskTop->execView(box.dialog);
         if (c == cmOK) {
-            takeData(box.dialog);
             writeFilter(*box.field);
             break;
         }

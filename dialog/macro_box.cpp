@@ -12,6 +12,7 @@
 #include "dialog/program_data.h"
 #include "dialog/qm_dialo.h"
 #include "rt/path.h"
+#include "rt/string.h"
 #include "tv/tv.h"
 #include "up/eidaform.h"
 #include "up/eidawrit.h"
@@ -48,7 +49,7 @@ bool chooseTarget(char* name, char* target) {
         appendCut(question, sizeof question, found, QUESTION_PART);
         appendCut(question, sizeof question, text(142), QUESTION_PART);
         if (!TQmDial::JaNeBox(question, text(137), text(138))) return false;
-        memcpy(target, found, sizeof found);
+        rt::str_copy(target, found, MACRO_NAME_SIZE);
         return true;
     }
     if (up::PlusPfad(target, name) != 0) {
@@ -58,13 +59,21 @@ bool chooseTarget(char* name, char* target) {
     return true;
 }
 
+// The keys after the Enter that ends the Windows command. The command is
+// counted on a copy: AnzWinZei turns it to upper case in place.
+int windowsTail(char* keys) {
+    char win[sizeof data().szWin];
+    rt::str_copy(win, data().szWin, sizeof win);
+    return AnzWinZei(keys, win);
+}
+
 // Creates the macro file for the confirmed record and writes the key list.
 void writeMacro(MacroRec& rec, const InputChar& keyText) {
     rec.szKeys[MACRO_KEYS_SIZE - 1] = 0;
     rec.szName[MACRO_NAME_SIZE - 1] = 0;
     if (rec.szName[0] == 0) return TQmDial::FehlerBox(text(TEXT_NO_NAME));
     if (rec.szKeys[0] == 0) return TQmDial::FehlerBox(text(TEXT_NO_KEYS));
-    int rest = AnzWinZei(rec.szKeys, data().szWin);
+    int rest = windowsTail(rec.szKeys);
     char target[MACRO_NAME_SIZE] = "";
     if (!chooseTarget(rec.szName, target)) return;
     if (up::MakMakD0(target) != 0) return TQmDial::FehlerBox(text(TEXT_NOT_CREATED));

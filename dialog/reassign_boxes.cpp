@@ -33,6 +33,10 @@ constexpr int TEXT_NOT_WRITTEN = 102;
 constexpr int TEXT_FULL = 180;
 constexpr int TEXT_NO_KEYS = 184;
 constexpr int TEXT_NO_MEMORY = 135;
+// SetNBeleg takes one record fewer than the working arrays hold.
+constexpr int ENTRIES_WRITTEN = REASSIGN_MAX - 1;
+constexpr int LIST_LIMIT = 10;  // the list's collection: first size
+constexpr int LIST_DELTA = 5;   // and growth step
 
 // The working arrays of the list dialog.
 struct Reassignments {
@@ -64,7 +68,7 @@ ListCollection* readEntries(Reassignments& r) {
     r.count = n < 0 ? 0 : n;
     // Arrays made before a failed read are the dialog's too.
     if (n < 0) freeEntries(r, 0, REASSIGN_MAX);
-    auto* list = new ListCollection(10, 5);
+    auto* list = new ListCollection(LIST_LIMIT, LIST_DELTA);
     bool named = true;
     for (int i = 0; i < r.count; ++i) {
         r.total += r.lens[i];
@@ -190,8 +194,7 @@ int AddReassignments(const InputSperrTa& keys, const InputChar& keyText, uint8_t
                      uint16_t** wTxt, int* lens, int& count) {
     for (int j = 0; j < keys.iKeyAnz; ++j) {
         if (keyText.iKeyAnz <= 0) return TEXT_NO_KEYS;
-        // The file takes one record fewer than the controller holds.
-        if (count >= REASSIGN_MAX - 1) return TEXT_FULL;
+        if (count >= ENTRIES_WRITTEN) return TEXT_FULL;
         byScan[count] = keys.byKeyScan[j];
         wStat[count] = keys.wKeyStat[j];
         if (up::doppelt(byScan, wStat, count) >= 0) continue;  // reassigned already

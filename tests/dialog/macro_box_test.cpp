@@ -134,6 +134,16 @@ TEST(MacroBox, TheKeysTypedAreTheKeyListWithTheWindowsTail) {
     }
 }
 
+TEST_F(MacroTest, TheWindowsCommandIsCountedAsTypedAndKeptAsSet) {
+    start();
+    inProgram([] { std::strcpy(dialog::data().szWin, "win"); });
+    openBox();
+    record({"w", "i", "n", "Enter", "a", "b"}, "win.mac");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(macroOf("C:\\QM\\WIN.MAC").rest, 2);
+    inProgram([] { EXPECT_STREQ(dialog::data().szWin, "win") << "the options keep the command as the user set it"; });
+}
+
 TEST(MacroBox, AnEmptyNameOrKeyTextShowsItsTextAndWritesNothing) {
     struct Case {
         const char* what;
