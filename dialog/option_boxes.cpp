@@ -19,8 +19,11 @@ using namespace tv;
 
 namespace {
 
-// Takes the Windows name of the record; text 202 when it is empty.
-void takeWinName(const AOptionRec& rec) {
+// Takes the Windows name of the record without its extension; text 202 when
+// nothing is left of it. An empty name would make every key list with Enter
+// look like a Windows start.
+void takeWinName(AOptionRec& rec) {
+    CutExtension(rec.szWin, sizeof rec.szWin);
     if (rec.szWin[0] == 0) {
         TQmDial::FehlerBox(text(202));
         return;
@@ -28,7 +31,6 @@ void takeWinName(const AOptionRec& rec) {
     // The whole field, with the zeros after the name.
     static_assert(sizeof rec.szWin == sizeof data().szWin);
     std::memcpy(data().szWin, rec.szWin, sizeof rec.szWin);
-    CutExtension(data().szWin, sizeof data().szWin);
 }
 
 // Takes the code table name and loads the table at once; the name stays set

@@ -4,9 +4,12 @@
 
 #include "dialog/boxes.h"
 #include "dialog/commands.h"
+#include "dialog/file_boxes.h"
 #include "dialog/inputlinecr.h"
 #include "dialog/program_data.h"
 #include "dialog/qm_dialo.h"
+#include "pc/cpu.h"
+#include "pc/memory.h"
 #include "tv/tv.h"
 #include "up/add_user.h"
 #include "up/deluser.h"
@@ -21,25 +24,11 @@ namespace {
 
 constexpr char PASSWORD_MASK = '*';
 
-TDialog* newUserDialog(const TRect& bounds, int titleText) {
-    auto* d = new TDialog(bounds, text(titleText));
-    d->helpCtx = hcUsers;
-    return d;
-}
-
 InputLineCR* insertField(TDialog* d, const TRect& bounds, int maxLen, bool password) {
     auto* field = new InputLineCR(bounds, maxLen);
     if (password) field->maskChar = PASSWORD_MASK;
     d->insert(field);
     return field;
-}
-
-void insertLabel(TDialog* d, const TRect& bounds, int labelText, TView* link) {
-    d->insert(new TLabel(bounds, text(labelText), link));
-}
-
-void insertButton(TDialog* d, const TRect& bounds, int titleText, ushort command) {
-    d->insert(new TButton(bounds, text(titleText), command, bfNormal));
 }
 
 // Leaves no password in the dialog's fields before the dialog goes: the
@@ -49,12 +38,30 @@ void clearFields(TDialog* d) {
         if (auto* field = dynamic_cast<TInputLine*>(v)) WipeBytes(field->data, size_t(field->maxLen));
 }
 
+// Closes a dialog with a password field: nothing of the password stays in its
+// fields or in the keyboard buffer.
 void closeDialog(TDialog* d) {
     clearFields(d);
     destroy(d);
+    ForgetReadKeys();
+}
+
+// Whether the buffer word at `at` still waits to be read (head to tail).
+bool waiting(uint16_t at, uint16_t head, uint16_t tail) {
+    return head <= tail ? at >= head && at < tail : at >= head || at < tail;
 }
 
 }  // namespace
+
+void ForgetReadKeys() {
+    uint16_t saved = pc::save_flags();
+    pc::cli();
+    uint16_t start = pc::bda_word(pc::BDA_KBD_START), end = pc::bda_word(pc::BDA_KBD_END);
+    uint16_t head = pc::bda_word(pc::BDA_KBD_HEAD), tail = pc::bda_word(pc::BDA_KBD_TAIL);
+    for (uint16_t at = start; at + 1 < end; at = uint16_t(at + 2))
+        if (!waiting(at, head, tail)) pc::pokew(pc::BDA_SEG, at, 0);
+    pc::restore_flags(saved);
+}
 
 void WipeBytes(void* p, size_t n) {
     volatile unsigned char* b = static_cast<volatile unsigned char*>(p);
@@ -67,34 +74,34 @@ void TrimRight(char* s) {
 }
 
 TDialog* NewListUserDialog(TListBox*& list) {
-    TDialog* d = newUserDialog(TRect(8, 3, 71, 19), 146);
+    TDialog* d = NewTextDialog(TRect(8, 3, 71, 19), 146, hcUsers);
     auto* bar = new TScrollBar(TRect(58, 3, 59, 10));
     list = new TListBox(TRect(4, 3, 58, 10), 1, bar);
     d->insert(list);
     d->insert(bar);
-    insertLabel(d, TRect(4, 2, 57, 3), 147, list);
-    insertButton(d, TRect(3, 12, 18, 14), 148, cmYes);
-    insertButton(d, TRect(24, 12, 39, 14), 149, cmNo);
-    insertButton(d, TRect(44, 12, 59, 14), 138, cmCancel);
+    InsertTextLabel(d, TRect(4, 2, 57, 3), 147, list);
+    InsertTextButton(d, TRect(3, 12, 18, 14), 148, cmYes);
+    InsertTextButton(d, TRect(24, 12, 39, 14), 149, cmNo);
+    InsertTextButton(d, TRect(44, 12, 59, 14), 138, cmCancel);
     return d;
 }
 
 TDialog* NewNewUserDialog() {
-    TDialog* d = newUserDialog(TRect(13, 5, 65, 16), 150);
-    insertLabel(d, TRect(27, 2, 47, 3), 151, insertField(d, TRect(28, 3, 48, 4), USER_FIELD, true));
-    insertLabel(d, TRect(3, 5, 43, 6), 152, insertField(d, TRect(4, 6, 48, 7), USER_EIDA_FIELD, false));
-    insertButton(d, TRect(6, 8, 22, 10), 137, cmOK);
-    insertButton(d, TRect(30, 8, 46, 10), 138, cmCancel);
-    insertLabel(d, TRect(3, 2, 23, 3), 153, insertField(d, TRect(4, 3, 24, 4), USER_FIELD, false));
+    TDialog* d = NewTextDialog(TRect(13, 5, 65, 16), 150, hcUsers);
+    InsertTextLabel(d, TRect(27, 2, 47, 3), 151, insertField(d, TRect(28, 3, 48, 4), USER_FIELD, true));
+    InsertTextLabel(d, TRect(3, 5, 43, 6), 152, insertField(d, TRect(4, 6, 48, 7), USER_EIDA_FIELD, false));
+    InsertTextButton(d, TRect(6, 8, 22, 10), 137, cmOK);
+    InsertTextButton(d, TRect(30, 8, 46, 10), 138, cmCancel);
+    InsertTextLabel(d, TRect(3, 2, 23, 3), 153, insertField(d, TRect(4, 3, 24, 4), USER_FIELD, false));
     return d;
 }
 
 TDialog* NewDelUserDialog() {
-    TDialog* d = newUserDialog(TRect(13, 5, 65, 14), 156);
-    insertLabel(d, TRect(26, 2, 47, 3), 151, insertField(d, TRect(27, 3, 49, 4), USER_FIELD, true));
-    insertButton(d, TRect(6, 6, 22, 8), 137, cmOK);
-    insertButton(d, TRect(30, 6, 46, 8), 138, cmCancel);
-    insertLabel(d, TRect(2, 2, 23, 3), 153, insertField(d, TRect(3, 3, 25, 4), USER_FIELD, false));
+    TDialog* d = NewTextDialog(TRect(13, 5, 65, 14), 156, hcUsers);
+    InsertTextLabel(d, TRect(26, 2, 47, 3), 151, insertField(d, TRect(27, 3, 49, 4), USER_FIELD, true));
+    InsertTextButton(d, TRect(6, 6, 22, 8), 137, cmOK);
+    InsertTextButton(d, TRect(30, 6, 46, 8), 138, cmCancel);
+    InsertTextLabel(d, TRect(2, 2, 23, 3), 153, insertField(d, TRect(3, 3, 25, 4), USER_FIELD, false));
     return d;
 }
 
@@ -174,8 +181,8 @@ void TQmDial::ListUserBox() {
     auto* users = new TStringCollection(10, 5);
     FillUserList(data().strUDaNam, *users);
     list->newList(users);
-    if (!validView(d)) return;
-    ushort command = deskTop->execView(d);
+    ushort command = RunDialog(d);
+    if (!d) return;
     char line[USER_LINE_MAX + 1] = "";
     if (command == cmNo && list->range > 0) list->getText(line, list->focused, USER_LINE_MAX);
     destroy(d);
@@ -212,12 +219,13 @@ void TQmDial::NewUserBox() {
 
 void TQmDial::DelUserBox(const char* name) {
     TDialog* d = NewDelUserDialog();
-    if (!validView(d)) return;
     DelUserRec rec{};
     rec.Password[0] = ' ';
     CopyCut(rec.UserNam, name, sizeof rec.UserNam);
     d->setData(&rec);
-    if (deskTop->execView(d) == cmOK) {
+    ushort command = RunDialog(d);
+    if (!d) return;
+    if (command == cmOK) {
         d->getData(&rec);
         int err = RemoveUser(data().strUDaNam, rec);
         if (err) FehlerBox(text(err));

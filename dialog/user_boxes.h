@@ -46,6 +46,10 @@ tv::TView* NewUserField(tv::TDialog* d, NewUserGap gap);
 
 // Overwrites `n` bytes in a way the compiler keeps.
 void WipeBytes(void* p, size_t n);
+// The BIOS keeps the key words it handed out in its keyboard buffer until
+// their places are used again: zeroes the words read already, so that the
+// keys of a password leave no trace there. Keys still waiting stay.
+void ForgetReadKeys();
 // Removes trailing spaces.
 void TrimRight(char* s);
 

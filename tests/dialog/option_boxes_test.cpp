@@ -206,6 +206,7 @@ TEST_F(OptionBoxTest, EmptyFieldsGiveText202AndChangeNothing) {
         {nullptr, nullptr, 2, "WIN", "CODE.DAT"},
         {nullptr, "KEYS.DAT", 1, "WIN", "KEYS.DAT"},
         {"W386", nullptr, 1, "W386", "KEYS.DAT"},
+        {".COM", "CODE.DAT", 1, "W386", "CODE.DAT"},  // nothing left before the extension
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.messages);

@@ -9,6 +9,7 @@
 #include "dialog/program_data.h"
 #include "dialog/qm_dialo.h"
 #include "dialog/user_boxes.h"
+#include "pc/memory.h"
 #include "tests/dialog/shell_fixture.h"
 #include "up/codstr.h"
 #include "up/geteinda.h"
@@ -444,6 +445,75 @@ TEST_F(UserBoxTest, NamesAndPasswordsHoldNineteenCharacters) {
     keys("Alt+O");
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(pc.file(USER_FILE), "");
+}
+
+// ---- what a password leaves behind
+
+// BIOS data area: the keyboard buffer's 16 words and its pointers.
+constexpr uint32_t BDA = 0x400;
+constexpr uint16_t KBD_HEAD = 0x1A, KBD_TAIL = 0x1C, KBD_BUFFER = 0x1E, KBD_WORDS = 16;
+
+// Words of the BIOS keyboard buffer whose character is one of `chars`.
+int keyWordsOf(UserBoxes& t, const std::string& chars) {
+    int n = 0;
+    for (uint16_t i = 0; i < KBD_WORDS; ++i) {
+        char c = char(t.pc.machine().mem.read16(BDA + KBD_BUFFER + 2u * i) & 0xFF);
+        if (c && chars.find(c) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+TEST(UserBoxes, NoKeyOfAPasswordStaysInTheKeyboardBuffer) {
+    struct Case {
+        const char* what;
+        bool adding;
+        const char* typed;
+        const char* close;
+        const char* message;  // closed with Enter
+    };
+    const Case cases[] = {{"new user", true, "qwz\nA.INI\n\t\tCarl", "Alt+O", nullptr},
+                          {"new user, cancelled", true, "qwz", "Esc", nullptr},
+                          {"delete", false, "qwz", "Alt+O", "Wrong password"},
+                          {"delete, cancelled", false, "qwz", "Esc", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserBoxes t;
+        if (c.adding) t.openNew(ANNA);
+        else t.openDel(ANNA, "Anna");
+        t.type(c.typed);
+        EXPECT_EQ(keyWordsOf(t, "qwz"), 3);  // the BIOS has them still
+        t.keys(c.close);
+        if (c.message) t.expectMessage(c.message);
+        EXPECT_FALSE(t.dialogShown());
+        EXPECT_EQ(keyWordsOf(t, "qwz"), 0);
+    }
+}
+
+TEST_F(UserBoxTest, ForgettingTheReadKeysKeepsTheWaitingOnes) {
+    start();
+    struct Case {
+        int head, tail;  // word places
+        std::vector<int> kept;
+    };
+    const Case cases[] = {{4, 7, {4, 5, 6}}, {14, 2, {14, 15, 0, 1}}, {9, 9, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        std::vector<int> kept;
+        inProgram([&] {
+            for (uint16_t i = 0; i < KBD_WORDS; ++i) pc::set_bda_word(uint16_t(KBD_BUFFER + 2 * i), 0x1E61);
+            pc::set_bda_word(KBD_HEAD, uint16_t(KBD_BUFFER + 2 * c.head));
+            pc::set_bda_word(KBD_TAIL, uint16_t(KBD_BUFFER + 2 * c.tail));
+            dialog::ForgetReadKeys();
+            for (int i = c.head; i != c.tail; i = (i + 1) % KBD_WORDS)
+                if (pc::bda_word(uint16_t(KBD_BUFFER + 2 * i)) == 0x1E61) kept.push_back(i);
+            int zeros = 0;
+            for (uint16_t i = 0; i < KBD_WORDS; ++i) zeros += pc::bda_word(uint16_t(KBD_BUFFER + 2 * i)) == 0;
+            EXPECT_EQ(zeros, KBD_WORDS - int(c.kept.size()));
+            pc::set_bda_word(KBD_HEAD, KBD_BUFFER);  // nothing left for the program to read
+            pc::set_bda_word(KBD_TAIL, KBD_BUFFER);
+        });
+        EXPECT_EQ(kept, c.kept);
+    }
 }
 
 // ---- the user file failing
