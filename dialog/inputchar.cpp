@@ -10,21 +10,21 @@ namespace dialog {
 
 namespace {
 
-constexpr uint16_t kDisplayEnter = 0x00DD;
-constexpr uint16_t kDisplayShiftTab = 0x00E3;
-constexpr uint16_t kDisplayEsc = 0x00EE;
-constexpr uint16_t kDisplayOther = 0x00B1;
-constexpr uint8_t kMakeDelete = 0x53;
-constexpr int kTextFull = 103;
+constexpr uint16_t SHOWN_ENTER = 0x00DD;
+constexpr uint16_t SHOWN_SHIFT_TAB = 0x00E3;
+constexpr uint16_t SHOWN_ESC = 0x00EE;
+constexpr uint16_t SHOWN_OTHER = 0x00B1;
+constexpr uint8_t MAKE_DELETE = 0x53;
+constexpr int TEXT_FIELD_FULL = 103;
 
 }  // namespace
 
 uint16_t DisplayCode(uint16_t key, uint16_t tabCode) {
-    if (key == tv::kbEnter) key = kDisplayEnter;
+    if (key == tv::kbEnter) key = SHOWN_ENTER;
     if (key == tv::kbTab) key = tabCode;
-    if (key == tv::kbShiftTab) key = kDisplayShiftTab;
-    if (key == tv::kbEsc) key = kDisplayEsc;
-    if ((key & 0xFF) == 0 && (key >> 8) != kMakeDelete) key = kDisplayOther;
+    if (key == tv::kbShiftTab) key = SHOWN_SHIFT_TAB;
+    if (key == tv::kbEsc) key = SHOWN_ESC;
+    if ((key & 0xFF) == 0 && (key >> 8) != MAKE_DELETE) key = SHOWN_OTHER;
     return key;
 }
 
@@ -83,7 +83,7 @@ void InputChar::putChar(char c) {
 bool InputChar::recordKey(tv::TEvent& event) {
     if (iKeyAnz >= keyLimit()) {
         clearEvent(event);
-        tv::messageBox(dialog::text(kTextFull), tv::mfInformation | tv::mfOKButton);
+        tv::messageBox(dialog::text(TEXT_FIELD_FULL), tv::mfInformation | tv::mfOKButton);
         return false;
     }
     insertKey(curPos, event.keyDown.keyCode);

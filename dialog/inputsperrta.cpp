@@ -11,12 +11,12 @@ namespace dialog {
 
 namespace {
 
-constexpr uint8_t kMakeLShift = 0x2A, kMakeRShift = 0x36, kMakeCtrl = 0x1D;
-constexpr uint8_t kMakeKeypadFirst = 0x47, kMakeKeypadLast = 0x53;
-constexpr uint16_t kHeldAltCtrl = 0x003C;
-constexpr uint16_t kAnyShiftOrCaps = up::TST_RSHIFT | up::TST_LSHIFT | up::TST_CAPSLOCK;
-constexpr uint16_t kShiftOrCapsCare = up::TST_CARE_SHIFT | up::TST_CARE_CAPSLOCK;
-constexpr int kTextFull = 103;
+constexpr uint8_t MAKE_LSHIFT = 0x2A, MAKE_RSHIFT = 0x36, MAKE_CTRL = 0x1D;
+constexpr uint8_t MAKE_KEYPAD_FIRST = 0x47, MAKE_KEYPAD_LAST = 0x53;
+constexpr uint16_t HELD_ALT_CTRL = 0x003C;
+constexpr uint16_t ANY_SHIFT_OR_CAPS = up::TST_RSHIFT | up::TST_LSHIFT | up::TST_CAPSLOCK;
+constexpr uint16_t SHIFT_OR_CAPS_CARE = up::TST_CARE_SHIFT | up::TST_CARE_CAPSLOCK;
+constexpr int TEXT_FIELD_FULL = 103;
 
 // The word with the two bits `a` and `b` exchanged.
 uint16_t swapBits(uint16_t w, uint16_t a, uint16_t b) {
@@ -51,8 +51,8 @@ uint16_t CaptureWord(uint8_t scan, uint16_t stat, uint16_t mask, uint16_t tkrit)
     bool together = tkrit & KRIT_SHIFT_IS_CAPS;
     if (tkrit & KRIT_SHIFT) w |= uint16_t(up::TST_CARE_SHIFT | (together ? up::TST_CARE_CAPSLOCK : 0));
     if (tkrit & KRIT_CAPS) w |= uint16_t(up::TST_CARE_CAPSLOCK | (together ? up::TST_CARE_SHIFT : 0));
-    if (together && (w & kAnyShiftOrCaps) && (w & kShiftOrCapsCare)) w |= up::TST_SHIFT_OR_CAPS;
-    if ((tkrit & KRIT_NUMPAD) && scan >= kMakeKeypadFirst && scan <= kMakeKeypadLast) w |= up::TST_CARE_NUMLOCK;
+    if (together && (w & ANY_SHIFT_OR_CAPS) && (w & SHIFT_OR_CAPS_CARE)) w |= up::TST_SHIFT_OR_CAPS;
+    if ((tkrit & KRIT_NUMPAD) && scan >= MAKE_KEYPAD_FIRST && scan <= MAKE_KEYPAD_LAST) w |= up::TST_CARE_NUMLOCK;
     return w;
 }
 
@@ -81,8 +81,8 @@ int InputSperrTa::addEntry(uint8_t scan, uint16_t stat, int& added) {
 void InputSperrTa::addShiftTwin(int k, int& added) {
     uint8_t scan = byKeyScan[k];
     if (iKeyAnz >= iKeyMax) return;
-    if (!(wKeyStat[k] & (up::TST_RSHIFT | up::TST_LSHIFT)) && scan != kMakeLShift && scan != kMakeRShift) return;
-    uint8_t twin = scan == kMakeLShift ? kMakeRShift : scan == kMakeRShift ? kMakeLShift : scan;
+    if (!(wKeyStat[k] & (up::TST_RSHIFT | up::TST_LSHIFT)) && scan != MAKE_LSHIFT && scan != MAKE_RSHIFT) return;
+    uint8_t twin = scan == MAKE_LSHIFT ? MAKE_RSHIFT : scan == MAKE_RSHIFT ? MAKE_LSHIFT : scan;
     addEntry(twin, swapBits(wKeyStat[k], up::TST_RSHIFT, up::TST_LSHIFT), added);
 }
 
@@ -90,9 +90,9 @@ void InputSperrTa::addShiftTwin(int k, int& added) {
 void InputSperrTa::addCtrlTwin(int j, int& added) {
     if (iKeyAnz >= iKeyMax) return;
     uint8_t scan = byKeyScan[j];
-    if (!oneCtrl(wKeyStat[j]) && scan != kMakeCtrl) return;
+    if (!oneCtrl(wKeyStat[j]) && scan != MAKE_CTRL) return;
     uint16_t w = swapBits(wKeyStat[j], up::TST_RCTRL, up::TST_LCTRL);
-    if (scan == kMakeCtrl) w ^= up::TST_E0;  // left Ctrl is 1Dh, right Ctrl E0h 1Dh
+    if (scan == MAKE_CTRL) w ^= up::TST_E0;  // left Ctrl is 1Dh, right Ctrl E0h 1Dh
     addEntry(scan, w, added);
 }
 
@@ -101,7 +101,7 @@ int InputSperrTa::get_code(uint16_t mask) {
     int added = 0;
     while (capture_pending(d.hook)) {
         if (iKeyAnz >= iKeyMax) {
-            tv::messageBox(dialog::text(kTextFull), tv::mfInformation | tv::mfOKButton);
+            tv::messageBox(dialog::text(TEXT_FIELD_FULL), tv::mfInformation | tv::mfOKButton);
             return added;
         }
         uint8_t scan = 0;
@@ -143,7 +143,7 @@ void InputSperrTa::keyDown(tv::TEvent& event) {
     }
     data[0] = 0;
     curPos = selStart = selEnd = firstPos = 0;
-    bool held = iKeyAnz > 0 && (wKeyStat[iKeyAnz - 1] & kHeldAltCtrl);
+    bool held = iKeyAnz > 0 && (wKeyStat[iKeyAnz - 1] & HELD_ALT_CTRL);
     event.keyDown.keyCode = sperrDisplay(event.keyDown.keyCode, held);
     reportKeys(n, event.keyDown.charScan.charCode);
 }

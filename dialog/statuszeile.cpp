@@ -12,7 +12,7 @@ struct Hint {
     int text;
 };
 
-constexpr Hint kHints[] = {
+constexpr Hint HINTS[] = {
     {hcMacroKeys, 104},    {hcFilterKeys, 104}, {hcReassignKeys, 104}, {hcLockKeys, 104},
     {hcSettingsFile, 105}, {hcUsers, 106},      {hcMacro, 107},        {hcFileInfo, 108},
     {hcFilter, 109},       {hcReassign, 110},   {hcLock, 111},         {hcOptions, 112},
@@ -22,7 +22,7 @@ constexpr Hint kHints[] = {
 }  // namespace
 
 const char* StatusZeile::hint(tv::ushort aHelpCtx) {
-    for (const Hint& h : kHints)
+    for (const Hint& h : HINTS)
         if (h.helpCtx == aHelpCtx) return text(h.text);
     return "";
 }

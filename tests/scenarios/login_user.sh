@@ -44,7 +44,8 @@ idle
 expect noscreen " User name : "
 expect noscreen Geheim1
 run ECHO unlocked
-expect screen unlocked
+expect noscreen " User name : "
+expect screen "C:\>ECHO unlocked"
 run QM_ERROR
 expect screen QM_ERROR: last error =
 SCRIPT
