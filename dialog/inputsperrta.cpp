@@ -17,6 +17,9 @@ constexpr uint16_t HELD_ALT_CTRL = 0x003C;
 constexpr uint16_t ANY_SHIFT_OR_CAPS = up::TST_RSHIFT | up::TST_LSHIFT | up::TST_CAPSLOCK;
 constexpr uint16_t SHIFT_OR_CAPS_CARE = up::TST_CARE_SHIFT | up::TST_CARE_CAPSLOCK;
 constexpr int TEXT_FIELD_FULL = 103;
+// What the field shows: Enter, Esc, and a block for any other key without a
+// character of its own.
+constexpr uint16_t SHOWN_ENTER = 0x00DD, SHOWN_ESC = 0x00EE, SHOWN_OTHER = 0x00B1;
 
 // The word with the two bits `a` and `b` exchanged.
 uint16_t swapBits(uint16_t w, uint16_t a, uint16_t b) {
@@ -34,13 +37,11 @@ bool oneCtrl(uint16_t w) {
 
 // The character shown for the last key: its own, or a symbol.
 uint16_t sperrDisplay(uint16_t key, bool heldAltCtrl) {
-    if (heldAltCtrl) key = 0x00B1;
-    if (key == tv::kbEnter) key = 0x00DD;
-    if (key == tv::kbEsc) key = 0x00EE;
-    if (key == tv::kbTab) key = 0x00B1;
-    if (key == tv::kbBack) key = 0x00B1;
-    if ((key & 0xFF) == 0) key = 0x00B1;
-    if ((key & 0xFF) == KEY_MARKER_CHAR) key = 0x00B1;
+    if (heldAltCtrl) key = SHOWN_OTHER;
+    if (key == tv::kbEnter) key = SHOWN_ENTER;
+    if (key == tv::kbEsc) key = SHOWN_ESC;
+    if (key == tv::kbTab || key == tv::kbBack) key = SHOWN_OTHER;
+    if ((key & 0xFF) == 0 || (key & 0xFF) == KEY_MARKER_CHAR) key = SHOWN_OTHER;
     return key;
 }
 

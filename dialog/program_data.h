@@ -28,6 +28,7 @@ struct DialogData {
     uint16_t pTex[TEXT_COUNT];  // offset of text 100 + i in Tx
     char Tx[TEXT_POOL];
     CaptureHook hook;
+    uint16_t bHelp;          // 1 while a help window opened by F1 is on the screen
 };
 
 constexpr uint16_t TKRIT_DEFAULT = 0x0018;

@@ -13,9 +13,6 @@ using namespace tv;
 
 namespace {
 
-// Set while a help window opened by cmHelp is on the screen.
-bool helpShown = false;
-
 TMenuItem& item(int txt, ushort cmd, ushort key, ushort hc, int hint) {
     return *new TMenuItem(text(txt), cmd, key, hc, hint ? text(hint) : nullptr);
 }
@@ -59,8 +56,9 @@ TStatusLine* TQmDial::initStatusLine(TRect r) {
 void TQmDial::getEvent(TEvent& event) {
     TApplication::getEvent(event);
     if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) event.what = evNothing;
-    if (event.what != evCommand || event.message.command != cmHelp || helpShown) return;
-    helpShown = true;
+    DialogData& d = data();
+    if (event.what != evCommand || event.message.command != cmHelp || d.bHelp) return;
+    d.bHelp = 1;
     THelpFile* file = OpenHelpFile(100);
     if (file) {
         auto* window = new THelpWindow(file, getHelpCtx());
@@ -71,7 +69,7 @@ void TQmDial::getEvent(TEvent& event) {
         }
     }
     clearEvent(event);
-    helpShown = false;
+    d.bHelp = 0;
 }
 
 void TQmDial::handleEvent(TEvent& event) {

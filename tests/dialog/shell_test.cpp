@@ -277,6 +277,23 @@ TEST_F(ShellTest, F1OpensOneHelpWindowAtTheFocusedContext) {
     EXPECT_EQ(helpWindows(), 0);
 }
 
+// The flag that keeps a second F1 window away belongs to the run: a program
+// that ended with its F1 window open leaves none behind for the next run.
+TEST(ProgramHelp, F1WorksInARunAfterOneThatEndedInItsHelpWindow) {
+    {
+        Shell first;
+        first.start();
+        first.keys("F1");
+        ASSERT_EQ(first.helpWindows(), 1);
+        first.started = false;  // the machine goes with the program still in the window
+    }
+    Shell second;
+    second.start();
+    second.keys("F1");
+    EXPECT_EQ(second.helpWindows(), 1);
+    second.keys("Esc");
+}
+
 TEST_F(ShellTest, TheHelpMenuOpensItsTopicsAndF1LeadsToTheContents) {
     start();
     keys("alt+g");
