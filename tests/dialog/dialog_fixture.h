@@ -17,6 +17,7 @@
 #include "dialog/texts.h"
 #include "sim/harness.h"
 #include "sim/keyboard/input.h"
+#include "tests/dialog/program_input.h"
 #include "tv/tv.h"
 
 namespace dialogtest {
@@ -41,28 +42,6 @@ inline std::string text_file(const std::map<int, std::string>& texts = {}, int l
     }
     return f;
 }
-
-// Input of the test program: host actions to run inside the program, key
-// events handed over directly, then the PC's own keyboard and mouse.
-class ProgramInput : public tv::TEventSource {
-public:
-    void getEvent(tv::TEvent& e) override {
-        while (!actions.empty()) {
-            auto f = std::move(actions.front());
-            actions.pop_front();
-            f();
-        }
-        if (!events.empty()) {
-            e = events.front();
-            events.pop_front();
-            return;
-        }
-        bios.getEvent(e);
-    }
-    std::deque<std::function<void()>> actions;
-    std::deque<tv::TEvent> events;
-    tv::TEventQueue bios;
-};
 
 // The application's status line as the program builds it.
 class TestApp : public tv::TApplication {

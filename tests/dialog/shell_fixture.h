@@ -18,6 +18,7 @@
 #include "sim/dos/programs.h"
 #include "sim/harness.h"
 #include "sim/keyboard/input.h"
+#include "tests/dialog/program_input.h"
 #include "tv/helpcompiler.h"
 #include "tv/tv.h"
 
@@ -55,27 +56,7 @@ inline std::string program_help() {
 
 // Input of the program: code to run inside it, events handed over, then the
 // PC's keyboard and mouse.
-class ShellInput : public tv::TEventSource {
-public:
-    void getEvent(tv::TEvent& e) override {
-        ++polls;
-        while (!actions.empty()) {
-            auto f = std::move(actions.front());
-            actions.pop_front();
-            f();
-        }
-        if (!events.empty()) {
-            e = events.front();
-            events.pop_front();
-            return;
-        }
-        bios.getEvent(e);
-    }
-    std::deque<std::function<void()>> actions;
-    std::deque<tv::TEvent> events;
-    tv::TEventQueue bios;
-    int polls = 0;
-};
+using ShellInput = dialogtest::ProgramInput;
 
 class Shell {
 public:
