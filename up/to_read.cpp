@@ -18,10 +18,15 @@ constexpr uint32_t WHOLE_TICKS_PER_SECOND = 18, TICK_FRACTION_PER_SECOND = 13534
 bool is_echo(char mode) { return mode == 'e' || mode == 'E'; }
 bool is_wait(char mode) { return mode == 'w' || mode == 'W'; }
 
-// A waiting key word; 0 (Ctrl-Break) and FFFFh count as none.
+// A waiting key word. 0 (Ctrl-Break) and FFFFh count as none; they are taken
+// out of the buffer, or they would hide every key typed after them until
+// the input timed out.
 bool key_waiting() {
     uint16_t key = 0;
-    return pc::bios_key_ready(key) && key != 0 && key != 0xFFFF;
+    if (!pc::bios_key_ready(key)) return false;
+    if (key != 0 && key != 0xFFFF) return true;
+    pc::bios_read_key();
+    return false;
 }
 
 // The BIOS tick count, read with interrupts off so that both words belong together.

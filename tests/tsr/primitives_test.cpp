@@ -124,6 +124,17 @@ TEST(ToRead, EditingKeys) {
     }
 }
 
+TEST(ToRead, CtrlBreakCountsAsNoKeyAndHidesNoneAfterIt) {
+    Primitives t;
+    Read r = t.read(10, 20, up::TO_ECHO, [&](sim::Clock start) {
+        EXPECT_EQ(sim::press_keys(t.m(), "ctrl+pause", start + S), 0);
+        sim::type_text(t.m(), "ab\r", start + 2 * S);
+    });
+    EXPECT_EQ(r.length, 2);
+    EXPECT_EQ(r.text, "ab");
+    EXPECT_LT(r.took, 3 * S);
+}
+
 TEST(ToRead, FullFieldBeepsForEachExtraKey) {
     Primitives t;
     size_t before = t.m().tones.size();
