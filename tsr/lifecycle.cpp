@@ -6,6 +6,7 @@
 #include "pc/dos.h"
 #include "pc/memory.h"
 #include "pc/program.h"
+#include "tsr/mouse.h"
 #include "up/qmfkti15.h"
 
 namespace tsr {
@@ -45,6 +46,12 @@ void restore_vectors(uint16_t record) {
     pc::restore_flags(saved);
 }
 
+// A keyboard locked with the mouse switched off gets its mouse back: once the
+// controller is gone nothing would switch the driver on again.
+void give_back_mouse(uint16_t record) {
+    if (pc::peekb(record, offsetof(State, sperre)) && pc::peekb(record, offsetof(State, byMaus))) mouse_driver_on();
+}
+
 }  // namespace
 
 bool find_resident(State& st) {
@@ -61,6 +68,7 @@ int remove_resident(State& st) {
     if (!vectors_still_ours(st)) return EXIT_VECTOR_TAKEN;
     uint16_t record = resident_record_segment(st);
     restore_vectors(record);
+    give_back_mouse(record);
     uint16_t psp = pc::peekw(record, offsetof(State, wOwnPsp));
     uint16_t environment = pc::peekw(psp, pc::PSP_ENVIRONMENT);
     if (environment != 0) pc::dos_free(environment);

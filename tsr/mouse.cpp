@@ -16,8 +16,10 @@ void mouse_off(const State& st) {
 }
 
 void mouse_on(const State& st) {
-    if (st.byMaus) pc::mouse_call(MOUSE_ENABLE_DRIVER);
+    if (st.byMaus) mouse_driver_on();
 }
+
+void mouse_driver_on() { pc::mouse_call(MOUSE_ENABLE_DRIVER); }
 
 void mouse_cursor_hide(State& st) {
     if (st.bMouseHidden) return;

@@ -8,6 +8,8 @@ namespace tsr {
 // INT 33h function 1Fh / 20h, each only when byMaus is set.
 void mouse_off(const State& st);
 void mouse_on(const State& st);
+// INT 33h function 20h, whatever the settings.
+void mouse_driver_on();
 
 // INT 33h function 2 / 1. The driver counts hides, so the popup hides the
 // cursor at most once and shows it only after it hid it: however its steps

@@ -9,6 +9,7 @@
 #include "sim/dos/dos.h"
 #include "sim/harness.h"
 #include "tsr/state.h"
+#include "sim/video/mouse.h"
 #include "up/qmfkti15.h"
 
 namespace {
@@ -87,6 +88,22 @@ TEST(Lifecycle, RemovalRestoresTheVectorsAndFreesTheMemory) {
     EXPECT_EQ(sim::mcb_largest_free(t.m()), t.free_at_start);
     EXPECT_EQ(t.qm_tsr("@E"), 4);  // and no controller is left
     EXPECT_EQ(t.install(), 0);     // it can be installed again
+}
+
+TEST(Lifecycle, RemovalWhileLockedGivesTheMouseBack) {
+    // The mouse is switched off with the lock; removing the controller
+    // switches it on again, as an unlock would.
+    Lifecycle t;
+    ASSERT_EQ(t.install(), 0);
+    t.pc.add_program("LOCK", [] {
+        up::QMFKTI15(up::FKT_SET_MOUSE, 1, 0);
+        up::QMFKTI15(up::FKT_SET_LOCK, 1, 0);
+        return 0;
+    });
+    t.pc.run("LOCK");
+    ASSERT_FALSE(t.m().mouse->enabled);
+    EXPECT_EQ(t.qm_tsr("@e"), 0);
+    EXPECT_TRUE(t.m().mouse->enabled);
 }
 
 TEST(Lifecycle, RemovalRefusedWhenAnotherProgramHookedTheKeyboard) {
