@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/lib/qmpc_keys.h"
+#include "app/lib/qmpc_mouse.h"
 #include "app/lib/qmpc_render.h"
 #include "app/lib/qmpc_screen.h"
 #include "app/lib/qmpc_script.h"
@@ -145,6 +146,8 @@ int run_interactive(Session& session) {
                 command_line.message.clear();
                 have_frame = have_frame && row > shown.height;
                 clock.rebase();
+            } else if (k.kind == TerminalKey::MOUSE) {
+                if (have_frame) apply_mouse(m, shown, k);
             } else {
                 sim::queue_scan_codes(m, k.bytes);
             }

@@ -189,7 +189,38 @@ size_t TerminalDecoder::decode_escape(std::vector<TerminalKey>& keys, bool final
     return 2;
 }
 
+// ESC [ < b ; x ; y M (press or move) or m (release): the terminal's mouse
+// report in its SGR form. Wheel turns are left out.
+size_t TerminalDecoder::decode_mouse(std::vector<TerminalKey>& keys, bool final) {
+    int values[3] = {0, 0, 0}, n = 0;
+    size_t i = 3;
+    for (; i < buffer_.size(); ++i) {
+        char c = buffer_[i];
+        if (c >= '0' && c <= '9') {
+            if (values[n] < 100000) values[n] = values[n] * 10 + (c - '0');
+        } else if (c == ';' && n < 2) {
+            ++n;
+        } else {
+            break;
+        }
+    }
+    if (i >= buffer_.size()) return final ? i : 0;
+    char end = buffer_[i];
+    if ((end != 'M' && end != 'm') || n != 2) return i + 1;
+    int b = values[0];
+    if (b & 64) return i + 1;  // the wheel
+    TerminalKey k;
+    k.kind = TerminalKey::MOUSE;
+    k.column = values[1] - 1;
+    k.row = values[2] - 1;
+    k.button = (b & 3) == 3 ? TerminalKey::NONE : TerminalKey::Button(b & 3);
+    k.pressed = end == 'M' && k.button != TerminalKey::NONE;
+    keys.push_back(k);
+    return i + 1;
+}
+
 size_t TerminalDecoder::decode_csi(std::vector<TerminalKey>& keys, bool final) {
+    if (buffer_.size() >= 3 && buffer_[2] == '<') return decode_mouse(keys, final);
     size_t i = 2;
     while (i < buffer_.size() && ((buffer_[i] >= '0' && buffer_[i] <= '9') || buffer_[i] == ';' || buffer_[i] == ':'))
         ++i;

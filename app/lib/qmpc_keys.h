@@ -13,8 +13,12 @@ namespace app {
 constexpr char COMMAND_KEY = 0x1D;
 
 struct TerminalKey {
-    enum Kind { SCAN_CODES, COMMAND_LINE } kind = SCAN_CODES;
+    enum Kind { SCAN_CODES, COMMAND_LINE, MOUSE } kind = SCAN_CODES;
     std::vector<uint8_t> bytes;  // modifiers made, the key made and broken, modifiers broken
+    // MOUSE: the terminal cell (from 0) and what the button did there.
+    int column = 0, row = 0;
+    enum Button { LEFT, MIDDLE, RIGHT, NONE } button = NONE;
+    bool pressed = false;  // a press (or a move with the button down); false: a release or a plain move
 };
 
 // Modifier bits as terminals report them (the xterm parameter minus one).
@@ -40,6 +44,7 @@ private:
     size_t decode_one(std::vector<TerminalKey>& keys, bool final);
     size_t decode_escape(std::vector<TerminalKey>& keys, bool final);
     size_t decode_csi(std::vector<TerminalKey>& keys, bool final);
+    size_t decode_mouse(std::vector<TerminalKey>& keys, bool final);
     std::string buffer_;
 };
 

@@ -72,3 +72,46 @@ TEST(Decoder, SkipsWhatAPcKeyboardCannotType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerminalMouse, ReportsInTheSgrFormBecomeMouseKeys) {
+    struct Case {
+        const char* input;
+        int column, row;
+        TerminalKey::Button button;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"\x1b[<0;10;5M", 9, 4, TerminalKey::LEFT, true},
+        {"\x1b[<0;10;5m", 9, 4, TerminalKey::LEFT, false},
+        {"\x1b[<2;1;1M", 0, 0, TerminalKey::RIGHT, true},
+        {"\x1b[<32;80;25M", 79, 24, TerminalKey::LEFT, true},  // a drag with the left button
+        {"\x1b[<35;3;4M", 2, 3, TerminalKey::NONE, false},     // a move, no button
+    };
+    for (const Case& k : cases) {
+        TerminalDecoder d;
+        std::vector<TerminalKey> keys = d.feed(k.input);
+        ASSERT_EQ(keys.size(), 1u) << k.input + 1;
+        EXPECT_EQ(keys[0].kind, TerminalKey::MOUSE);
+        EXPECT_EQ(keys[0].column, k.column) << k.input + 1;
+        EXPECT_EQ(keys[0].row, k.row) << k.input + 1;
+        EXPECT_EQ(keys[0].button, k.button) << k.input + 1;
+        EXPECT_EQ(keys[0].pressed, k.pressed) << k.input + 1;
+        EXPECT_FALSE(d.pending());
+    }
+}
+
+TEST(TerminalMouse, WheelTurnsAndSplitReportsTypeNothing) {
+    TerminalDecoder d;
+    EXPECT_TRUE(d.feed("\x1b[<64;5;5M").empty());  // the wheel
+    EXPECT_TRUE(d.feed("\x1b[<0;1").empty());      // the rest comes later
+    EXPECT_TRUE(d.pending());
+    std::vector<TerminalKey> keys = d.feed("2;3Ma");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].kind, TerminalKey::MOUSE);
+    EXPECT_EQ(keys[0].column, 11);
+    EXPECT_EQ(keys[1].bytes, (Bytes{0x1E, 0x9E}));
+}
+
+}  // namespace

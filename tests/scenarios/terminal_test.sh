@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs qmpc in a real terminal (a tmux pane): the prompt appears, typed text
-# is echoed and run, colours show as escape codes, and quit ends qmpc with
-# the terminal restored.
+# is echoed and run, colours show as escape codes, a mouse click reaches the
+# PC's mouse, and quit ends qmpc with the terminal restored.
 # Usage: terminal_test.sh QMPC DRIVE_FOLDER
 set -u
 qmpc=$1
@@ -73,6 +73,15 @@ styled=$(t capture-pane -p -e -t "$session")
 grep -qE $'\e\[([0-9;]*;)?47[;m]' <<<"$styled" || fail "no light grey background in the pane"
 grep -qE $'\e\[([0-9;]*;)?31[;m]F' <<<"$styled" || fail "no red hot letter in the menu bar"
 grep -qE $'\e\[([0-9;]*;)?34[;m]\xe2\x96\x91' <<<"$styled" || fail "no blue shaded desktop"
+# A click of the terminal's mouse on the menu bar opens the menu there.
+t send-keys -t "$session" -l $'\e[<0;4;1M'
+t send-keys -t "$session" -l $'\e[<0;4;1m'
+wait_for 'Dialog...' || fail "a mouse click did not open the menu"
+t send-keys -t "$session" Escape
+for _ in $(seq 1 100); do
+  t capture-pane -p -t "$session" | grep -qF 'Dialog...' || break
+  sleep 0.1
+done
 # Alt+X, sent with the terminal's Meta prefix, ends it.
 t send-keys -t "$session" M-x
 for _ in $(seq 1 100); do
