@@ -18,6 +18,7 @@
 #include "sim/harness.h"
 #include "sim/keyboard/input.h"
 #include "tests/dialog/program_input.h"
+#include "tests/dialog/screen_text.h"
 #include "tv/tv.h"
 
 namespace dialogtest {
@@ -158,17 +159,8 @@ protected:
         settle();
     }
 
-    // Code page 437 bytes of a screen row.
-    std::string row(int y) {
-        std::string s;
-        for (int x = 0; x < 80; ++x) s += char(pc.machine().mem.read8(0xB8000 + uint32_t(y * 80 + x) * 2));
-        return s;
-    }
-    bool shows(const std::string& text) {
-        for (int y = 0; y < 25; ++y)
-            if (row(y).find(text) != std::string::npos) return true;
-        return false;
-    }
+    std::string row(int y) { return dialogtest::screenRow(pc.machine(), y); }
+    bool shows(const std::string& text) { return dialogtest::screenShows(pc.machine(), text); }
     bool dialogOpen() { return !pc.finished() && result == 0xFFFF; }
 
     sim::Pc pc;

@@ -64,10 +64,6 @@ protected:
                                           {142, " by an empty file?"}}));
         start();
     }
-    void type(const char* text) {
-        ASSERT_EQ(sim::type_text(pc.machine(), text), 0) << text;
-        settle();
-    }
     // Opens the new-file (or existing-file) box and types `name` into it.
     void enterName(bool newFile, const char* name) {
         inProgram([newFile] { newFile ? app()->OpenNEiDaBox() : app()->OpenOEiDaBox(); });

@@ -107,10 +107,6 @@ protected:
             keys("space");
         }
     }
-    void type(const char* text) {
-        ASSERT_EQ(sim::type_text(pc.machine(), text), 0) << text;
-        settle();
-    }
     void expectMessage(int n) {
         std::string t = "Text " + std::to_string(n);
         EXPECT_TRUE(shows(t)) << t;

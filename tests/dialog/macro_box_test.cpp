@@ -39,24 +39,6 @@ public:
         });
         ASSERT_TRUE(shows("Text 159"));
     }
-    void down(const char* chord) {
-        ASSERT_EQ(sim::keys_down(pc.machine(), chord), 0);
-        settle();
-    }
-    void up(const char* chord) {
-        ASSERT_EQ(sim::keys_up(pc.machine(), chord), 0);
-        settle();
-    }
-    void shiftChord() {
-        down("lshift");
-        down("rshift");
-        up("rshift");
-        up("lshift");
-    }
-    void type(const char* text) {
-        ASSERT_EQ(sim::type_text(pc.machine(), text), 0);
-        settle();
-    }
     // The key text field has the focus first: the keys `chords` go there;
     // the Shift chord leaves it for OK, Tab passes Cancel to the name field,
     // Enter there goes round to the key text field, the Shift chord to OK

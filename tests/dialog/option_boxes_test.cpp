@@ -73,10 +73,6 @@ protected:
         pc.put_file("C:\\QM\\SHORT.DAT", std::string(10, '\x01'));
         start();
     }
-    void type(const char* text) {
-        ASSERT_EQ(sim::type_text(pc.machine(), text), 0) << text;
-        settle();
-    }
     // Replaces the text of the field whose label has hot key `label`.
     void fill(const char* label, const char* text) {
         keys(label);

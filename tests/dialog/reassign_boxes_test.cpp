@@ -128,25 +128,6 @@ public:
         });
         return s;
     }
-    void down(const char* chord) {
-        ASSERT_EQ(sim::keys_down(pc.machine(), chord), 0);
-        settle();
-    }
-    void up(const char* chord) {
-        ASSERT_EQ(sim::keys_up(pc.machine(), chord), 0);
-        settle();
-    }
-    // Both Shift keys: the focus leaves a key field.
-    void shiftChord() {
-        down("lshift");
-        down("rshift");
-        up("rshift");
-        up("lshift");
-    }
-    void type(const char* text) {
-        ASSERT_EQ(sim::type_text(pc.machine(), text), 0);
-        settle();
-    }
     // From the list: New, then in the capture dialog, whose key text field
     // has the focus first: type `keyText`, go on to the capture field
     // (Shift chord to OK, Tab past the criteria button and Cancel), capture

@@ -19,6 +19,7 @@
 #include "sim/harness.h"
 #include "sim/keyboard/input.h"
 #include "tests/dialog/program_input.h"
+#include "tests/dialog/screen_text.h"
 #include "tv/helpcompiler.h"
 #include "tv/tv.h"
 
@@ -106,6 +107,25 @@ public:
         ASSERT_EQ(sim::press_keys(pc.machine(), chord), 0) << chord;
         settle();
     }
+    void down(const char* chord) {
+        ASSERT_EQ(sim::keys_down(pc.machine(), chord), 0) << chord;
+        settle();
+    }
+    void up(const char* chord) {
+        ASSERT_EQ(sim::keys_up(pc.machine(), chord), 0) << chord;
+        settle();
+    }
+    // Both Shift keys: the focus leaves a key field.
+    void shiftChord() {
+        down("lshift");
+        down("rshift");
+        up("rshift");
+        up("lshift");
+    }
+    void type(const std::string& text) {
+        ASSERT_EQ(sim::type_text(pc.machine(), text), 0) << text;
+        settle();
+    }
     void event(const tv::TEvent& e) {
         input.events.push_back(e);
         settle();
@@ -135,17 +155,8 @@ public:
         settle();
     }
 
-    // Code page 437 bytes of a screen row.
-    std::string row(int y) {
-        std::string s;
-        for (int x = 0; x < 80; ++x) s += char(pc.machine().mem.read8(0xB8000 + uint32_t(y * 80 + x) * 2));
-        return s;
-    }
-    bool shows(const std::string& text) {
-        for (int y = 0; y < 25; ++y)
-            if (row(y).find(text) != std::string::npos) return true;
-        return false;
-    }
+    std::string row(int y) { return dialogtest::screenRow(pc.machine(), y); }
+    bool shows(const std::string& text) { return dialogtest::screenShows(pc.machine(), text); }
     // The status line without its trailing blanks.
     std::string statusText() {
         std::string s = row(24);

@@ -72,10 +72,6 @@ public:
     void openDel(const std::string& users, std::string name) {
         run(users, [name] { app()->DelUserBox(name.c_str()); });
     }
-    void type(const std::string& text) {
-        ASSERT_EQ(sim::type_text(pc.machine(), text), 0) << text;
-        settle();
-    }
     bool dialogShown() {
         bool shown = false;
         inProgram([&] { shown = top() != nullptr; });
