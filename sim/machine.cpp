@@ -1,5 +1,7 @@
 #include "sim/machine.h"
 
+#include <utility>
+
 #include "sim/boot.h"
 #include "sim/dos/dos.h"
 #include "sim/keyboard/keyboard.h"
@@ -56,6 +58,7 @@ Machine::Machine() {
 Machine::~Machine() {
     // The CPU fiber is abandoned where it waits; its stack goes with it.
     cpu_.reset();
+    windows_session.reset();
     dos.reset();
     mouse.reset();
     video.reset();
@@ -108,7 +111,10 @@ void Machine::deliver_interrupts() {
         pic.irr = uint8_t(pic.irr & ~(1u << irq));
         pic.isr = uint8_t(pic.isr | (1u << irq));
         pc::Regs r{};
-        software_interrupt(uint8_t(0x08 + irq), r);
+        r.flags = uint16_t(0x0002 | (if_flag_ ? pc::FLAG_IF : 0));
+        if_flag_ = false;
+        interrupt(uint8_t(0x08 + irq), r, true);
+        if_flag_ = (r.flags & pc::FLAG_IF) != 0;
     }
 }
 
@@ -151,7 +157,9 @@ const Entry* Machine::find_entry(pc::FarPtr at) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-bool Machine::host_stack_below(size_t bytes) const { return on_cpu() && cpu_->stack_left() < bytes; }
+bool Machine::host_stack_below(size_t bytes) const {
+    return on_cpu() && (guest_ ? guest_ : cpu_.get())->stack_left() < bytes;
+}
 
 void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     const Entry* e = find_entry(target);
@@ -173,9 +181,56 @@ void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
 void Machine::software_interrupt(uint8_t n, pc::Regs& r) {
     r.flags = uint16_t((r.flags & ~pc::FLAG_IF) | (if_flag_ ? pc::FLAG_IF : 0) | 0x0002);
     if_flag_ = false;
-    call_entry(vector(n), r);
+    interrupt(n, r, false);
     if_flag_ = (r.flags & pc::FLAG_IF) != 0;
     deliver_interrupts();
+}
+
+void Machine::interrupt(uint8_t n, pc::Regs& r, bool hardware) {
+    if (!pm_ || (!hardware && !in_pm_)) {
+        call_entry(vector(n), r);
+        return;
+    }
+    bool was = in_pm_;
+    in_pm_ = true;  // DPMI runs a hardware interrupt's handler in protected mode
+    pc::FarPtr target = pm_->vectors[n];
+    if (pc::is_null(target)) reflect_to_real_mode(n, r);
+    else call_entry(target, r);
+    in_pm_ = was;
+}
+
+// ---------------------------------------------------------------- protected mode
+
+namespace {
+constexpr uint16_t REFLECTION_SEG = 0xFD00;
+
+template <uint8_t N>
+void reflect(pc::Regs& r) {
+    Machine::current().reflect_to_real_mode(N, r);
+}
+
+template <size_t... N>
+constexpr std::array<pc::Handler, 256> reflectors(std::index_sequence<N...>) {
+    return {&reflect<uint8_t(N)>...};
+}
+constexpr std::array<pc::Handler, 256> REFLECTORS = reflectors(std::make_index_sequence<256>{});
+}  // namespace
+
+void Machine::set_protected_mode(ProtectedModeTable* table) {
+    pm_ = table;
+    in_pm_ = table != nullptr;
+}
+
+pc::FarPtr Machine::reflection_entry(uint8_t n) {
+    if (pc::is_null(reflection_[n])) reflection_[n] = add_system_entry(REFLECTION_SEG, REFLECTORS[n]);
+    return reflection_[n];
+}
+
+void Machine::reflect_to_real_mode(uint8_t n, pc::Regs& r) {
+    bool was = in_pm_;
+    in_pm_ = false;
+    call_entry(vector(n), r);
+    in_pm_ = was;
 }
 
 uint16_t Machine::call_as_interrupt(pc::FarPtr target, pc::Regs& r) {
@@ -264,7 +319,28 @@ void Machine::run_outside_programs(const std::function<void()>& work) {
     }
 }
 
-void Machine::yield_to_host() { cpu_->yield(); }
+void Machine::yield_to_host() {
+    if (guest_) {
+        host_wanted_ = true;
+        guest_->yield();
+    } else {
+        cpu_->yield();
+    }
+}
+
+void Machine::run_guest(Fiber& f) {
+    Fiber* saved = guest_;
+    guest_ = &f;
+    for (;;) {
+        f.resume();
+        if (!host_wanted_) break;
+        host_wanted_ = false;
+        guest_ = saved;
+        yield_to_host();
+        guest_ = &f;
+    }
+    guest_ = saved;
+}
 
 void Machine::resume_cpu(Clock until, bool stop_when_idle) {
     Machine* saved = g_current;

@@ -5,6 +5,7 @@
 #include "tools/images.h"
 #include "tsr/qm_tsr.h"
 #include "tv/demo.h"
+#include "win16/win_com.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ void register_deliverables() {
     sim::programs().add("QM_INFO", tools::qm_info_image);
     sim::programs().add("TASTLERN", tools::tastlern_image);
     tv::register_demo();
+    win16::register_windows();
 }
 
 }  // namespace app
