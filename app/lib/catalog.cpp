@@ -6,6 +6,7 @@
 #include "tsr/qm_tsr.h"
 #include "tv/demo.h"
 #include "win16/win_com.h"
+#include "windows/images.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ void register_deliverables() {
     sim::programs().add("TASTLERN", tools::tastlern_image);
     tv::register_demo();
     win16::register_windows();
+    windows::register_modules();
 }
 
 }  // namespace app

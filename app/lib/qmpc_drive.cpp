@@ -7,6 +7,7 @@
 
 #include "sim/dos/dos.h"
 #include "sim/dos/programs.h"
+#include "win16/module.h"
 
 namespace app {
 
@@ -66,7 +67,7 @@ void fill(const fs::path& folder, const fs::path& data) {
     write_if_missing(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
     write_if_missing(folder / "AUTOEXEC.BAT", autoexec_text());
     for (const auto& name : deliverable_names())
-        write_if_missing(folder / SYSTEM_DIR / (name + ".EXE"), sim::program_file_bytes(name));
+        write_if_missing(folder / SYSTEM_DIR / deliverable_file_name(name), sim::program_file_bytes(name));
     install_data_files(data, folder / SYSTEM_DIR);
 }
 
@@ -95,6 +96,11 @@ std::vector<std::string> deliverable_names() {
     for (const auto& n : sim::programs().names())
         if (!is_shell_program(n)) names.push_back(n);
     return names;
+}
+
+std::string deliverable_file_name(const std::string& name) {
+    const win16::ModuleImage* image = win16::find_module_image(name);
+    return name + (image && image->kind == win16::ModuleKind::library ? ".DLL" : ".EXE");
 }
 
 std::string prepare_drive(const DriveSetup& setup) {

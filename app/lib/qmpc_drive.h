@@ -33,5 +33,7 @@ constexpr const char* DOS_DIR = "DOS";
 std::string autoexec_text();
 // Registered programs that are system deliverables (all but the shell's own).
 std::vector<std::string> deliverable_names();
+// The file a deliverable is installed as: NAME.DLL for a Windows library, else NAME.EXE.
+std::string deliverable_file_name(const std::string& name);
 
 }  // namespace app
