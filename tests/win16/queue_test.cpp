@@ -115,6 +115,25 @@ TEST_F(Queues, DestroyingTheWindowEndsTheProbeWithItsExitCode) {
     EXPECT_FALSE(session().tasks()[1].alive);
 }
 
+TEST_F(Queues, MessageTimeIsTheTickCountAtThePostInTimerTickSteps) {
+    start_both();
+    pc.advance_ms(1000);
+    DWORD at_post = 0;
+    run([&] {
+        at_post = GetTickCount();
+        PostMessage(a, WM_USER + 7, 0, 0);
+    });
+    EXPECT_GE(at_post, 989u);
+    // Whole timer ticks of 54.9 ms, cut to milliseconds.
+    sim::Clock ticks = (sim::Clock(at_post) * sim::CLOCKS_PER_SECOND / 1000 + sim::CLOCKS_PER_TICK - 1) / sim::CLOCKS_PER_TICK;
+    EXPECT_EQ(DWORD(ticks * sim::CLOCKS_PER_TICK * 1000 / sim::CLOCKS_PER_SECOND), at_post);
+    auto& got = probe_log().retrieved;
+    auto it = std::find_if(got.begin(), got.end(), [](const MSG& m) { return m.message == WM_USER + 7; });
+    ASSERT_NE(it, got.end());
+    DWORD time = it->time;  // a copy: the record is packed
+    EXPECT_EQ(time, at_post);
+}
+
 // A hook made by the host counts retrievals; the peeker peeks without
 // removing, then gets: the same message is reported twice.
 std::vector<UINT> g_hooked;
