@@ -8,6 +8,10 @@ namespace win16 {
 
 namespace {
 
+// Virtual time one task switch costs, so that tasks that only peek and yield
+// still let the machine's time (and its interrupts) go on.
+constexpr sim::Clock SWITCH_COST = sim::us_to_clocks(50);
+
 uint16_t paras(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
 void task_body(System& s, Task& t) {
@@ -45,7 +49,7 @@ Task* pick(System& s) {
     while (!s.directed.empty()) {
         Task* t = s.directed.front();
         s.directed.pop_front();
-        if (!t->ended && t->fiber) return t;
+        if (runnable(s, *t)) return t;
     }
     size_t n = s.task_list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -161,6 +165,7 @@ bool scheduler_turn(System& s) {
     Task* t = pick(s);
     if (!t) return false;
     run_task(s, *t);
+    s.m.charge(SWITCH_COST);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Posted and sent messages between tasks: queue capacity, SendMessage across
 // tasks (also while the receiver itself waits in SendMessage), stale handles,
 // PeekMessage without removing, WinExec.
+#include "sim/keyboard/keyboard.h"
 #include "tests/win16/probe.h"
+#include "up/iswinakt.h"
 
 namespace {
 
@@ -232,6 +234,35 @@ TEST_F(Queues, WinExecOfADosProgramRunsItInADosSessionWithWindowsDetected) {
     EXPECT_GT(got, 31u);
     EXPECT_EQ(seen, 3);
     EXPECT_TRUE(session().running());
+}
+
+TEST_F(Queues, UnderSlashSADosSessionSeesStandardMode) {
+    int seen = -1;
+    pc.add_program("DOSPROG", [&] { return seen = up::IsWinAkt(), 0; });
+    start("WIN /S PROBE");
+    run([&] { WinExec(GuestString("C:\\DOSPROG.EXE"), SW_SHOWNORMAL); });
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(Queues, ATaskThatOnlyPeeksLetsTimeAndInputGoOn) {
+    int keys = 0;
+    add_program("SPINNER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        win16::testing::make_probe_window("SPINNER", "Spinner", SW_SHOWNORMAL);
+        auto& d = pc::globals_as<win16::testing::ProbeData>();
+        for (;;) {
+            if (!PeekMessage(pc::far_of(&d.msg), 0, 0, 0, PM_REMOVE)) continue;
+            if (d.msg.message == WM_QUIT) return 0;
+            if (d.msg.message == WM_KEYDOWN) ++keys;
+            DispatchMessage(pc::far_of(&d.msg));
+        }
+    });
+    start("WIN SPINNER");
+    sim::Clock before = m().now();
+    sim::keyboard_queue_byte(m(), 0x1E, m().now());
+    sim::keyboard_queue_byte(m(), 0x9E, m().now());
+    pc.advance_ms(200);
+    EXPECT_GE(m().now() - before, sim::ms_to_clocks(200));
+    EXPECT_EQ(keys, 1);
 }
 
 }  // namespace
