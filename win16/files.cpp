@@ -35,12 +35,12 @@ std::string joined(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '\\' ? dir + name : dir + "\\" + name;
 }
 
+}  // namespace
+
 bool has_extension(const std::string& name) {
     auto slash = name.find_last_of("\\:");
     return name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
 }
-
-}  // namespace
 
 std::string search_file(System& s, const std::string& name, int& err) {
     sim::Machine& m = s.m;

@@ -87,8 +87,7 @@ int create_task(System& s, const RegisteredModule& mod, const std::string& path,
     sim::InstanceSpec spec{prog, path, cut, s.win_psp, true, uint16_t(paras(img.heap_size + img.stack_size))};
     if (int err = sim::create_instance(m, spec, inst)) return err == 8 ? 0 : err;
     inst->windows = true;
-    for (uint16_t i = 0; i < img.data_init_size && i < img.data_size; ++i)
-        m.mem.write8((uint32_t(inst->data_seg) << 4) + i, static_cast<const uint8_t*>(img.data_init)[i]);
+    initialise_data(m, *inst, img);
     // WinMain's lpszCmdLine: the tail at PSP:81h, zero-terminated.
     for (size_t i = 0; i < cut.size(); ++i) m.mem.write8((uint32_t(inst->psp) << 4) + pc::PSP_TAIL + i, uint8_t(cut[i]));
     m.mem.write8((uint32_t(inst->psp) << 4) + pc::PSP_TAIL + cut.size(), 0);
