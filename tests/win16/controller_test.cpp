@@ -13,6 +13,7 @@ int g_seen = -1;
 class OverController : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         pc.put_file("C:\\QM\\@QM$OUT1.DAT", std::string(90 * 100, '\0'));
         pc.install_program("C:\\QM\\QM_TSR.EXE", "QM_TSR");
         resident = pc.run("QM_TSR @S C:\\QM\\@QM$USER.DAT C:\\QM\\@QM$OUT1.DAT t");

@@ -17,6 +17,7 @@ struct Opened {
 class Files : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
         pc.install_program("C:\\APP\\PROBE.EXE", "PROBE");

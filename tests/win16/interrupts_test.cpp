@@ -35,6 +35,7 @@ int g_seen = -1;
 class Interrupts : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         g_seen = -1;
         add_program("WINSIDE", [](HINSTANCE, HINSTANCE, LPSTR, INT) {

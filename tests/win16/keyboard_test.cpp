@@ -24,6 +24,7 @@ std::ostream& operator<<(std::ostream& os, const Key& k) {
 class Keyboard : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
         start("WIN PROBE");

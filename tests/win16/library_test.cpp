@@ -54,6 +54,7 @@ ModuleInfo info_of(Session& s, const std::string& name) {
 class Libraries : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         register_module(shared_image);
         register_module(refusing_image);

@@ -14,6 +14,7 @@ using win16::testing::WinPc;
 class Queues : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
         add_program("OTHER", win16::testing::probe_program("OTHER", "Other"));

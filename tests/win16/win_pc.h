@@ -25,6 +25,9 @@ protected:
     }
 
     sim::Machine& m() { return pc.machine(); }
+    // Sessions without the desktop's launcher and compositor, for tests of the
+    // substitute's core that count tasks and windows.
+    void bare_session() { set_desktop_hooks(DesktopHooks{}); }
     Session& session() { return win16::session(pc.machine()); }
 
     // Starts a session ("WIN", "WIN /S", "WIN PROBE args") and runs until it is idle.

@@ -11,6 +11,7 @@ using win16::testing::WinPc;
 class Windows : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
         add_program("QUIET", win16::testing::probe_program("QUIET", "Quiet", SW_SHOWNOACTIVATE));
