@@ -180,7 +180,8 @@ int win_main() {
 
 }  // namespace
 
-extern const pc::ProgramImage win_image = {&win_main, 1024, uint16_t(sizeof(WinData))};
+// The code size leaves room below WIN's stack for what the session's own calls push.
+extern const pc::ProgramImage win_image = {&win_main, 4096, uint16_t(sizeof(WinData))};
 
 void register_windows() { sim::programs().add("WIN", win_image); }
 
