@@ -392,7 +392,10 @@ BOOL ExitWindows(DWORD, UINT) {
         if (find(s, h) && send_to(s, h, WM_QUERYENDSESSION, 0, 0) == 0) return FALSE;
     s.exit_requested = true;
     // A task that ends Windows does not come back: the session unwinds it.
-    while (s.current) wait_point(s, Wait::yield);
+    while (Task* t = s.current) {
+        serve_sent(s, *t);  // WM_ENDSESSION to its own windows
+        wait_point(s, Wait::yield);
+    }
     return TRUE;
 }
 
