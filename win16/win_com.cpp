@@ -169,7 +169,8 @@ int win_main() {
     install_protected_mode(s);
 
     if (!desktop_hooks().launcher.empty()) win_exec(s, desktop_hooks().launcher, SW_SHOWNORMAL);
-    for (const std::string& program : run_line()) win_exec(s, program, SW_SHOWNOACTIVATE);
+    // As on Windows 3.1, run= programs start minimized and inactive.
+    for (const std::string& program : run_line()) win_exec(s, program, SW_SHOWMINNOACTIVE);
     if (!tail.empty()) win_exec(s, tail, SW_SHOWNORMAL);
 
     session_loop(s);

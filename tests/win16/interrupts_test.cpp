@@ -105,4 +105,46 @@ TEST_F(Interrupts, AWindowsTaskCannotStayResidentOrExecButCanEndWith4Ch) {
     EXPECT_TRUE(session().running());
 }
 
+TEST_F(Interrupts, KeysReachTheBiosInADosSessionAndWindowsAgainAfterIt) {
+    uint16_t key = 0;
+    pc.add_program("DOSKEY", [&key] {
+        pc::Regs r{};
+        pc::int86(0x16, r);  // AH 00h: wait for a key
+        key = r.ax;
+        return 0;
+    });
+    add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+    start("WIN PROBE");
+    run([] { WinExec(GuestString("C:\\DOSKEY.EXE"), SW_SHOWNORMAL); });
+    EXPECT_EQ(key, 0);
+    type_scan_codes({0x1E, 0x9E});
+    EXPECT_EQ(key, 0x1E61);
+    type_scan_codes({0x30, 0xB0});
+    bool seen = false;
+    for (const MSG& msg : probe_log().retrieved) seen = seen || (msg.message == WM_KEYDOWN && msg.wParam == 'B');
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Interrupts, EachTaskKeepsItsOwnCurrentDirectory) {
+    pc.put_file("C:\\QM\\X.DAT", "x");
+    static std::string seen_by_other;
+    add_program("MOVER", [](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        pc::dos_chdir("\\QM");
+        Yield();
+        char dir[65] = {};
+        pc::dos_getcwd(0, dir);
+        return dir == std::string("QM") ? 0 : 1;
+    });
+    add_program("STAYER", [](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        char dir[65] = {};
+        pc::dos_getcwd(0, dir);
+        seen_by_other = dir;
+        return 0;
+    });
+    start("WIN MOVER");
+    run([] { WinExec(GuestString("STAYER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(seen_by_other, "");
+    EXPECT_EQ(session().exit_code("MOVER"), 0);
+}
+
 }  // namespace
