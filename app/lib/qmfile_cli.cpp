@@ -29,6 +29,8 @@ const char* const USAGE =
     "      build the text file from its source\n"
     "  qmfile codetab SOURCE OUT\n"
     "      build a scan-code table from its source\n"
+    "  qmfile --version\n"
+    "      the version of qmfile\n"
     "Exit status: 0 done, 1 a bad or unwritable file, 2 a bad command line.\n";
 
 int usage(Io& io, const std::string& why) {
@@ -133,9 +135,13 @@ int build_command(const std::vector<std::string>& a, Io& io, Compile compile) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, Io& io) {
+int run(const std::vector<std::string>& args, Io& io, const char* version) {
     if (args.empty()) return usage(io, "no command");
     const std::string& command = args[0];
+    if (command == "--version") {
+        io.out << "qmfile " << version << "\n";
+        return EXIT_OK;
+    }
     if (command == "help" || command == "--help" || command == "-h") {
         io.out << USAGE;
         return EXIT_OK;

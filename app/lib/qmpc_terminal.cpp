@@ -54,9 +54,11 @@ void install_handlers() {
 
 }  // namespace
 
+bool Terminal::available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
 bool Terminal::enter() {
     if (active_) return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    if (!available()) return false;
     if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
     install_handlers();
     termios raw = g_saved;
