@@ -89,7 +89,12 @@ private:
             return true;
         }
         if (t == "help" || t == "?") {
-            message = "quit | KEYS (lshift+rshift, rctrl+F1, Pause) | key make break type wait";
+            message = "quit | KEYS (lshift+rshift, rctrl+F1) | key make break type wait | status";
+        } else if (t == "status" || t == "errorlevel") {
+            std::ostringstream out;
+            ScriptRunner(runner_.pc(), out).run_line(t);
+            message = out.str();
+            if (!message.empty() && message.back() == '\n') message.pop_back();
         } else {
             std::string word(t.substr(0, t.find(' ')));
             bool script_command = word == "key" || word == "make" || word == "break" || word == "type" ||
@@ -97,15 +102,11 @@ private:
             std::string why = runner_.run_line(script_command ? text : "key " + std::string(t));
             message = why.empty() ? "ok: " + std::string(t) : why.substr(0, why.find('\n'));
         }
-        draw_message(row);
         return true;
     }
 
     void draw(int row, const std::string& text) {
         t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0;30;47m\x1b[2K qmpc> " + text + "\x1b[?25h");
-    }
-    void draw_message(int row) {
-        t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0;30;47m\x1b[2K " + message.substr(0, 200) + "\x1b[0m");
     }
     void clear(int row) { t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0m\x1b[2K"); }
 
@@ -187,6 +188,8 @@ const char* command_line_help() {
                        Ctrl+Break, which offers to end a running batch file
   key KEYS, make HEX, break HEX, type TEXT, wait N ms
                        as in scripts
+  status, errorlevel   what the resident controller holds; the shell's
+                       ERRORLEVEL (shown until the next key)
   Esc                  close the command line; Ctrl+] twice does too
 )";
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/lib/qmpc_status.h"
 #include "pc/memory.h"
 #include "sim/keyboard/bios_buffer.h"
 #include "sim/keyboard/input.h"
@@ -117,6 +118,14 @@ std::string ScriptRunner::run_command(const std::string& command, std::string_vi
     if (command == "screen") {
         if (!rest.empty()) return "screen takes nothing after it";
         print_screen();
+        return {};
+    }
+    if (command == "status" || command == "errorlevel") {
+        if (!rest.empty()) return command + " takes nothing after it";
+        if (command == "errorlevel") out_ << errorlevel_line(pc_) << '\n';
+        else
+            for (const std::string& line : status_lines(pc_)) out_ << line << '\n';
+        out_.flush();
         return {};
     }
     return "unknown command " + in_quotes(command);
@@ -262,6 +271,10 @@ const char* script_help() {
   expect file PATH     the DOS file PATH exists (C:\QM\X.DAT)
   expect nofile PATH   it does not
   screen               print the text screen to standard output
+  status               print what the resident controller holds: resident,
+                       locked or free, the user, the table sizes, the lock
+                       hot key and the last error
+  errorlevel           print the shell's ERRORLEVEL
 Commands other than run, type and expect screen/noscreen may end in a comment:
   wait 2 s   # let the popup open
 )";

@@ -1,6 +1,7 @@
 #include "app/lib/qmpc_view.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace app {
 
@@ -23,15 +24,34 @@ void put_line(Frame& f, int row, const std::string& text) {
     }
 }
 
-Frame with_bottom_line(const Frame& pc, int rows, const std::string& line) {
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines over the last rows of `f`, from row `first` on.
+void put_lines(Frame& f, const std::vector<std::string>& lines) {
+    int first = std::max(0, f.height - int(lines.size()));
+    for (int r = first; r < f.height; ++r) put_line(f, r, lines[size_t(r - first)]);
+    if (f.cursor_row >= first) f.cursor_visible = false;
+}
+
+// Below the screen when the terminal has room for every line, else over its last rows.
+Frame with_bottom_lines(const Frame& pc, int rows, const std::string& text) {
     Frame f = pc;
-    if (line.empty()) return f;
-    if (rows > pc.height) {
-        f.height = pc.height + 1;
+    if (text.empty()) return f;
+    std::vector<std::string> lines = lines_of(text);
+    if (rows - pc.height >= int(lines.size())) {
+        f.height = pc.height + int(lines.size());
         f.cells.resize(size_t(f.width) * f.height);
     }
-    put_line(f, f.height - 1, line);
-    if (f.cursor_row == f.height - 1 && pc.height == f.height) f.cursor_visible = false;
+    put_lines(f, lines);
     return f;
 }
 
@@ -51,7 +71,7 @@ Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bott
         view.top = view.left = 0;
         view.rows = pc.height;
         view.columns = pc.width;
-        return with_bottom_line(pc, rows, bottom_line);
+        return with_bottom_lines(pc, rows, bottom_line);
     }
     view.rows = std::min(pc.height, std::max(rows - 1, 0));
     view.columns = std::min(pc.width, columns);
@@ -69,11 +89,11 @@ Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bott
         for (int c = 0; c < view.columns; ++c)
             f.cells.push_back(pc.cells[size_t(view.top + r) * pc.width + view.left + c]);
     f.cells.resize(size_t(f.width) * f.height);
-    put_line(f, view.rows, bottom_line.empty() ? size_notice(pc, columns, rows) : bottom_line);
     f.cursor_row = pc.cursor_row - view.top;
     f.cursor_col = pc.cursor_col - view.left;
     f.cursor_visible = pc.cursor_visible && f.cursor_row >= 0 && f.cursor_row < view.rows && f.cursor_col >= 0 &&
                        f.cursor_col < view.columns;
+    put_lines(f, lines_of(bottom_line.empty() ? size_notice(pc, columns, rows) : bottom_line));
     return f;
 }
 

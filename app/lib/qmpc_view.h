@@ -17,8 +17,9 @@ struct View {
 };
 
 // The terminal frame for `pc` in a terminal of `columns` x `rows`. A
-// non-empty `bottom_line` is shown on the row below the PC frame when there is
-// one, else over the last row; a partial view shows it in place of the notice.
+// non-empty `bottom_line` (lines split at '\n') is shown on the rows below the
+// PC frame when there are enough, else over its last rows; a partial view
+// shows it in place of the notice.
 Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bottom_line, View& view);
 
 // The notice of a terminal smaller than the PC's screen.

@@ -95,3 +95,19 @@ TEST(View, ATinyTerminalGetsTheNoticeAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(View, ARepliesLinesCoverTheLastRows) {
+    app::View v;
+    app::Frame f = app::view_frame(pc_frame(0, 0), 80, 25, "one\ntwo\nthree", v);
+    EXPECT_EQ(f.height, 25);
+    EXPECT_EQ(row_text(f, 22).substr(0, 4), " one");
+    EXPECT_EQ(row_text(f, 24).substr(0, 6), " three");
+    EXPECT_EQ(row_text(f, 21).substr(0, 4), "21,0");
+    app::Frame roomy = app::view_frame(pc_frame(0, 0), 80, 30, "one\ntwo", v);
+    EXPECT_EQ(roomy.height, 27);
+    EXPECT_EQ(row_text(roomy, 24).substr(0, 4), "24,0");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# qmpc's status and errorlevel commands print what the resident controller
+# holds and the shell's ERRORLEVEL to standard output in script mode: not
+# resident, resident and free, locked by QM_BYE, and the user after a login
+# (whose settings file is missing: the controller's last error says so).
+# Usage: status.sh QMPC QMFILE DRIVE_FOLDER
+set -u
+qmpc=$1
+qmfile=$2
+drive=$3
+echo idle | "$qmpc" --script - --drive "$drive" --fresh --clock 2026-12-25T13:55 || exit 1
+printf 'Geheim1\n' | "$qmfile" adduser "$drive/QM/@QM\$USER.DAT" ANNA >/dev/null || exit 1
+out=$("$qmpc" --drive "$drive" --clock 2026-12-25T13:55 --script - <<'SCRIPT'
+status
+run QM_DOS
+status
+run QM_BYE
+status
+key x
+idle
+type ANNA
+key Enter
+type Geheim1
+key Enter
+idle
+status
+run QM_INFO >NUL
+errorlevel
+SCRIPT
+) || { echo "the script failed"; exit 1; }
+tables='tables: filter 0/300, reassignment 0/140, macro 0/1024, after-login 0/140
+lock hot key: none'
+expected="controller: not resident
+controller: resident, free
+user: nobody logged in
+$tables
+last error: 0
+controller: resident, locked
+user: nobody logged in
+$tables
+last error: 0
+controller: resident, free
+user: ANNA
+$tables
+last error: 1080
+errorlevel 0"
+if [ "$out" != "$expected" ]; then
+  echo "FAILED: status printed:"
+  echo "$out"
+  exit 1
+fi
+echo "status: ok"
