@@ -1,5 +1,7 @@
 // qmpc: the virtual PC with the system installed, in a terminal or running a
 // scenario script.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -155,6 +157,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // What the virtual PC writes (the user file with its scrambled passwords
+    // among it) is for the owner of the drive folder only.
+    ::umask(077);
     app::register_qmpc_programs();
     app::DriveSetup setup{o.drive.empty() ? app::default_drive_folder() : o.drive,
                           app::find_data_folder(executable_path(argv[0])), o.fresh, o.fill};
