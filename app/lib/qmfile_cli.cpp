@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/lib/qmfile_build.h"
 #include "app/lib/qmfile_codetab.h"
 #include "app/lib/qmfile_dump.h"
 #include "app/lib/qmfile_texts.h"
@@ -25,6 +26,9 @@ const char* const USAGE =
     "      on a terminal); the user file is created when it is missing\n"
     "  qmfile deluser USERFILE NAME\n"
     "      remove every record of that user\n"
+    "  qmfile build TEXT OUT\n"
+    "      build a settings file from the text qmfile dump showed of it (the\n"
+    "      same bytes again), for settings kept and reviewed as text\n"
     "  qmfile texts SOURCE OUT\n"
     "      build the text file from its source\n"
     "  qmfile codetab SOURCE OUT\n"
@@ -150,6 +154,7 @@ int run(const std::vector<std::string>& args, Io& io, const char* version) {
     if (command == "adduser") return adduser_command(args, io);
     if (command == "deluser") return deluser_command(args, io);
     if (command == "texts") return build_command(args, io, compile_texts);
+    if (command == "build") return build_command(args, io, build_settings);
     if (command == "codetab") return build_command(args, io, compile_code_table);
     return usage(io, "unknown command \"" + command + "\"");
 }
