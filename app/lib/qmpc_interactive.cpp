@@ -98,7 +98,7 @@ private:
         } else {
             std::string word(t.substr(0, t.find(' ')));
             bool script_command = word == "key" || word == "make" || word == "break" || word == "type" ||
-                                  word == "wait" || word == "run" || word == "idle";
+                                  word == "wait" || word == "run" || word == "idle" || word == "screenshot";
             std::string why = runner_.run_line(script_command ? text : "key " + std::string(t));
             message = why.empty() ? "ok: " + std::string(t) : why.substr(0, why.find('\n'));
         }
@@ -188,6 +188,7 @@ const char* command_line_help() {
                        Ctrl+Break, which offers to end a running batch file
   key KEYS, make HEX, break HEX, type TEXT, wait N ms
                        as in scripts
+  screenshot FILE.png  a picture of the PC's screen, as in scripts
   status, errorlevel   what the resident controller holds; the shell's
                        ERRORLEVEL (shown until the next key)
   Esc                  close the command line; Ctrl+] twice does too
