@@ -146,13 +146,18 @@ private:
         if (got > count) fail(lines_.number() - 1, "more key words than the count says");
     }
 
+    // A section's first line and its mode word; true when more follows (the mode is not absent).
+    bool section(const std::string& prefix, std::string& rest, int& line) {
+        uint16_t m = 0;
+        if (!expect(prefix, rest, line) || !mode(rest, line, m)) return false;
+        word(m);
+        return m != up::NICHT;
+    }
+
     void filter() {
         std::string rest;
         int line = 0;
-        uint16_t m = 0;
-        if (!expect("filter list: ", rest, line) || !mode(rest, line, m)) return;
-        word(m);
-        if (m == up::NICHT) return;
+        if (!section("filter list: ", rest, line)) return;
         long n = 0;
         if (!number_after(rest, ", ", n)) return fail(line, "the number of entries is missing");
         std::vector<uint16_t> scans, stats;
@@ -189,10 +194,7 @@ private:
     void key_list(const std::string& prefix) {
         std::string rest;
         int line = 0;
-        uint16_t m = 0;
-        if (!expect(prefix, rest, line) || !mode(rest, line, m)) return;
-        word(m);
-        if (m == up::NICHT) return;
+        if (!section(prefix, rest, line)) return;
         long n = 0, tail = 0;
         if (!number_after(rest, ", ", n) || !number_after(rest, "held-back tail ", tail) || tail > 0xFFFF)
             return fail(line, "the count of key words and the held-back tail are missing");
@@ -204,10 +206,7 @@ private:
     void reassignments() {
         std::string rest;
         int line = 0;
-        uint16_t m = 0;
-        if (!expect("reassignments: ", rest, line) || !mode(rest, line, m)) return;
-        word(m);
-        if (m == up::NICHT) return;
+        if (!section("reassignments: ", rest, line)) return;
         while (ok()) {
             line = lines_.number();
             if (lines_.at_end()) return fail(line, "the dump ends before the end of the reassignment list");

@@ -81,18 +81,19 @@ TEST_F(Screenshot, TextCellsAreTheFontInTheSixteenColours) {
 }
 
 TEST_F(Screenshot, FortyColumnsAreDrawnTwiceAsWideAndFiftyRowsWithTheSmallFont) {
-    app::Screen wide = text_screen(40, 25);
-    wide.chars[0] = 'W';
-    ASSERT_EQ(app::write_png(app::draw_screen(wide), (dir / "wide.png").string()), "");
-    Decoded d = decode(dir / "wide.png");
-    ASSERT_EQ(d.width, 640);
-    expect_cell(d, wide, 0, 0, 0xAAAAAA, 0);
-    app::Screen tall = text_screen(80, 50);
-    tall.chars[80] = 'T';
-    ASSERT_EQ(app::write_png(app::draw_screen(tall), (dir / "tall.png").string()), "");
-    Decoded t = decode(dir / "tall.png");
-    ASSERT_EQ(t.height, 400);
-    expect_cell(t, tall, 1, 0, 0xAAAAAA, 0);
+    struct Case {
+        int columns, rows, width, height;
+    } cases[] = {{40, 25, 640, 400}, {80, 50, 640, 400}, {80, 43, 640, 344}};
+    for (const Case& c : cases) {
+        app::Screen s = text_screen(c.columns, c.rows);
+        s.chars[size_t(c.columns) + 1] = 'W';
+        fs::path file = dir / (std::to_string(c.columns) + "x" + std::to_string(c.rows) + ".png");
+        ASSERT_EQ(app::write_png(app::draw_screen(s), file.string()), "");
+        Decoded d = decode(file);
+        ASSERT_EQ(d.width, c.width);
+        ASSERT_EQ(d.height, c.height);
+        expect_cell(d, s, 1, 1, 0xAAAAAA, 0);
+    }
 }
 
 TEST_F(Screenshot, GraphicsModesArePixelForPixel) {
