@@ -58,17 +58,27 @@ void install_data_files(const fs::path& data, const fs::path& target) {
     }
 }
 
+// Drives qmpc made before the demo had a folder of its own held it in C:\QM.
+void move_old_demo(const fs::path& folder) {
+    std::error_code ec;
+    for (const char* name : {"TVDEMO.EXE", "TVDEMO.HLP"}) {
+        fs::path old = folder / SYSTEM_DIR / name, now = folder / DEMO_DIR / name;
+        if (fs::exists(old, ec) && !fs::exists(now, ec)) fs::rename(old, now, ec);
+    }
+}
+
 // `mark`: the folder is qmpc's own (--fresh may empty it later); a folder of
 // other files filled with --fill never is.
 void fill(const fs::path& folder, const fs::path& data, bool mark) {
     std::error_code ec;
     fs::create_directories(folder / SYSTEM_DIR, ec);
     fs::create_directories(folder / DOS_DIR, ec);
+    fs::create_directories(folder / DEMO_DIR, ec);
     if (mark) write_if_missing(folder / MARKER_FILE, "drive C: of qmpc\n");
+    if (mark) move_old_demo(folder);
     write_if_missing(folder / "COMMAND.COM", sim::program_file_bytes("COMMAND"));
     write_if_missing(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
     write_if_missing(folder / "AUTOEXEC.BAT", autoexec_text());
-    fs::create_directories(folder / DEMO_DIR, ec);
     for (const auto& name : sim::programs().names()) {
         if (is_shell_program(name)) continue;
         fs::path dir = folder / (is_demo_file(name) ? DEMO_DIR : SYSTEM_DIR);

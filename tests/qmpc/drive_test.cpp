@@ -57,6 +57,20 @@ TEST_F(Drive, LaterRunsKeepChangesAndFreshStartsAnew) {
     EXPECT_FALSE(fs::exists(folder / "MINE.TXT"));
 }
 
+TEST_F(Drive, TheDemoLivesInItsOwnFolderAndAnOldDrivesDemoMovesThere) {
+    std::ofstream(data / "TVDEMO.HLP") << "demo help";
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(sim::program_name_in_file(read(folder / "DEMO" / "TVDEMO.EXE")), "TVDEMO");
+    EXPECT_EQ(read(folder / "DEMO" / "TVDEMO.HLP"), "demo help");
+    EXPECT_FALSE(fs::exists(folder / "QM" / "TVDEMO.EXE"));
+    EXPECT_FALSE(fs::exists(folder / "QM" / "TVDEMO.HLP"));
+    fs::remove_all(folder / "DEMO");
+    std::ofstream(folder / "QM" / "TVDEMO.HLP") << "edited help";
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(read(folder / "DEMO" / "TVDEMO.HLP"), "edited help");
+    EXPECT_FALSE(fs::exists(folder / "QM" / "TVDEMO.HLP"));
+}
+
 TEST_F(Drive, FreshNeverEmptiesAFolderQmpcDidNotMake) {
     fs::create_directories(folder);
     std::ofstream(folder / "PRECIOUS.DOC") << "keep me";
