@@ -89,7 +89,8 @@ private:
             return true;
         }
         if (t == "help" || t == "?") {
-            message = "quit | KEYS (lshift+rshift, rctrl+F1) | key make break type wait | status";
+            message = "quit | KEYS (lshift+rshift, rctrl+F1, Pause) | key make break type wait\n"
+                      "status | errorlevel | screenshot FILE.png | Esc closes; qmpc --help tells more";
         } else if (t == "status" || t == "errorlevel") {
             std::ostringstream out;
             ScriptRunner(runner_.pc(), out).run_line(t);

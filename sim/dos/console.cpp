@@ -141,8 +141,8 @@ uint16_t echo_width(uint8_t c, uint16_t column) {
 
 // Buffered line input with editing: Backspace erases, Esc starts the line
 // anew, Enter ends it (CR stored, not counted), Ctrl+C or Ctrl+Break gives it
-// up (no break handler is modelled, so the caller gets an empty line). At most `max` - 1 characters
-// fit; a character beyond that rings the bell.
+// up (no break handler is modelled, so the caller gets an empty line). At
+// most `max` - 1 characters fit; a character beyond that rings the bell.
 std::string read_line(Machine& m, uint16_t max, Echo echo) {
     std::string line;
     std::vector<uint16_t> widths;
