@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/lib/qmfile_keys.h"
 #include "up/eidaform.h"
 
 namespace qmfile {
@@ -31,12 +32,6 @@ private:
 };
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Every hex number of `digits` digits and an 'h' that stands alone as a word.
 std::vector<uint16_t> hex_words(const std::string& s, size_t digits) {
@@ -245,19 +240,9 @@ private:
 
     // A text in double quotes with \" and \xHH, as the dump writes it.
     bool unquote(const std::string& s, size_t quote, std::string& out, int line) {
-        for (size_t i = quote + 1; i < s.size(); ++i) {
-            char c = s[i];
-            if (c == '"') return true;
-            if (c == '\\' && i + 1 < s.size() && s[i + 1] == '"') {
-                out += '"';
-                ++i;
-            } else if (c == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && hex_digit(s[i + 2]) >= 0 &&
-                       hex_digit(s[i + 3]) >= 0) {
-                out += char(hex_digit(s[i + 2]) * 16 + hex_digit(s[i + 3]));
-                i += 3;
-            } else {
-                out += c;
-            }
+        for (size_t i = quote + 1; i < s.size();) {
+            if (s[i] == '"') return true;
+            i = unescape_one(s, i, out);
         }
         fail(line, "the closing quote is missing");
         return false;

@@ -112,4 +112,24 @@ std::string quote_bytes(const std::string& bytes) {
     return s + "\"";
 }
 
+size_t unescape_one(const std::string& s, size_t i, std::string& out) {
+    if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '"') {
+        out += '"';
+        return i + 2;
+    }
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && hex_digit(s[i + 2]) >= 0 && hex_digit(s[i + 3]) >= 0) {
+        out += char(hex_digit(s[i + 2]) * 16 + hex_digit(s[i + 3]));
+        return i + 4;
+    }
+    out += s[i];
+    return i + 1;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace qmfile
