@@ -104,9 +104,13 @@ std::string key_word_text(uint16_t key_word) {
 
 std::string quote_bytes(const std::string& bytes) {
     std::string s = "\"";
-    for (unsigned char c : bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = uint8_t(bytes[i]);
+        // A backslash that would read back as the start of \xHH is written as one.
+        bool reads_as_escape = c == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x' &&
+                               hex_digit(bytes[i + 2]) >= 0 && hex_digit(bytes[i + 3]) >= 0;
         if (c == '"') s += "\\\"";
-        else if (c >= 0x20 && c < 0x7F) s += char(c);
+        else if (c >= 0x20 && c < 0x7F && !reads_as_escape) s += char(c);
         else s += "\\x" + hex(c, 2);
     }
     return s + "\"";

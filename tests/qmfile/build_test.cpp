@@ -66,6 +66,22 @@ TEST(QmfileBuild, DumpThenBuildGivesTheWritersAndTheMergesBytes) {
     }
 }
 
+// Menu paths with what looks like an escape, a quote or a byte outside ASCII.
+TEST(QmfileBuild, MenuPathsOfAnyBytesComeBackUnchanged) {
+    sim::Pc pc;
+    ASSERT_EQ(uptest::in_dos(pc, [] {
+        char menu[80];
+        return up::MakEinD0("C:\\E.EDA", menu);
+    }), 0);
+    std::string bytes = *pc.file("C:\\E.EDA");
+    const size_t path_b = 12 + up::MENU_BLOCK_SIZE + 4;
+    for (std::string path : {std::string("c:\\x41b\\\"q"), std::string("\\x4"), std::string("\x81\xFF\\")}) {
+        std::string patched = bytes;
+        patched.replace(path_b, path.size(), path);
+        expect_round_trip(patched, path);
+    }
+}
+
 TEST(QmfileBuild, ABadTextNamesItsLineAndBuildsNothing) {
     sim::Pc pc;
     uptest::in_dos(pc, [] {
