@@ -124,6 +124,8 @@ private:
             scans.push_back(scan[0]);
             stats.push_back(stat[0]);
         }
+        if (!lines_.at_end() && starts_with(lines_.peek(), "    "))
+            return fail(lines_.number(), "more entries than the count says (" + std::to_string(count) + ")"), false;
         return true;
     }
 

@@ -101,6 +101,13 @@ TEST(QmfileBuild, ABadTextNamesItsLineAndBuildsNothing) {
          }(),
          "line 2: a mode"},
         {good + "extra\n", "line 10: more after the last menu block"},
+        {[&] {
+             std::string t = good;
+             return t.replace(t.find("filter list: absent"), 19, "filter list: replace (mode 1), 1 entries\n"
+                                                                 "    1Eh A  0000h (nothing held)\n"
+                                                                 "    30h B  0000h (nothing held)");
+         }(),
+         "line 4: more entries than the count says (1)"},
     };
     for (const Case& c : cases) {
         qmfile::TextsResult r = qmfile::build_settings(c.text);
