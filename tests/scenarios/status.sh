@@ -61,4 +61,8 @@ if [ "$out" != "$expected" ]; then
   echo "$out"
   exit 1
 fi
+# Files the virtual PC writes (the user file among them) are the owner's only.
+echo 'run ECHO x>C:\QM\WRITTEN.DAT' | "$qmpc" --script - --drive "$drive" --clock 2026-12-25T13:55 || exit 1
+[ "$(stat -c %a "$drive/QM/WRITTEN.DAT")" = 600 ] || { echo "FAILED: a file written in qmpc is not owner-only"; exit 1; }
+[ "$(stat -c %a "$drive/QM/@QM\$USER.DAT")" = 600 ] || { echo "FAILED: the user file is not owner-only"; exit 1; }
 echo "status: ok"
