@@ -98,7 +98,14 @@ std::string Settings::bytes() const {
     s += hotkey_scan ? words({1, hotkey_scan, hotkey_stat}) : words({0});
     s += words({0});  // mouse
     s += after_login.empty() ? words({0}) : words({1, 0, uint16_t(after_login.size())}) + words(after_login);
-    s += words({0, 0});  // macro list, reassignments
+    s += words({0});  // macro list
+    if (reassign.empty()) {
+        s += words({0});
+    } else {
+        s += words({1});
+        for (const Reassignment& r : reassign) s += words({r.scan, r.stat, uint16_t(r.keys.size())}) + words(r.keys);
+        s += words({0, 0, 0});
+    }
     for (int block = 0; block < 2; ++block) s += words({0, 80}) + std::string(80, '\0');
     return s + "@QM$";
 }

@@ -33,6 +33,12 @@ struct Settings {
     uint8_t hotkey_scan = 0;
     uint16_t hotkey_stat = 0;
     std::vector<uint16_t> after_login;  // mode NEU when not empty
+    struct Reassignment {
+        uint8_t scan;
+        uint16_t stat;
+        std::vector<uint16_t> keys;
+    };
+    std::vector<Reassignment> reassign;  // mode NEU when not empty
     std::string bytes() const;
 };
 
