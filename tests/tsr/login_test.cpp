@@ -363,6 +363,46 @@ TEST(Login, UserSettingsAreMergedAndLoaded) {
     }
 }
 
+TEST(Login, AListThatFilledUpKeepsTheActiveFileAndAddsNothingTwice) {
+    // The controller's list is nearly full already; the user's file adds to
+    // every table, so one list fills up and the rest of the file still loads.
+    struct Case {
+        const char* what;
+        uint8_t fill;  // driver function that prefills the nearly full table
+        int16_t count;
+        int16_t error;
+        bool typed;  // an after-login list cut short is not typed
+    };
+    const Case cases[] = {
+        {"filter table full", up::FKT_FILTER_ADD, 299, 1400, true},
+        {"after-login list full", up::FKT_TNA_ADD, 139, 1500, false},
+        {"macro list full", up::FKT_TNI_ADD, 1023, 1600, true},
+    };
+    for (const Case& k : cases) {
+        Settings user{.mode = 2, .filter = {{KEY_Z, 0}, {KEY_Z, 1}}, .after_login = key_words("ok\r"),
+                      .macro = key_words("mm")};
+        user.reassign = {{0x30, 0, key_words("b")}};
+        Config s;
+        s.settings = {{"C:\\QM\\ANNA.EIN", user}};
+        LoginPc p(s);
+        p.pc.add_program("TABLES", [&] {
+            for (int i = 0; i < k.count; ++i) up::QMFKTI15(k.fill, 0x1E, 0);
+            return 0;
+        });
+        ASSERT_EQ(p.pc.run("TABLES"), 0);
+        ASSERT_EQ(p.log_off(), 0);
+        p.start_app();
+        p.login("anna", "secret");
+        const tsr::State& st = p.state();
+        EXPECT_EQ(st.sperre, 0) << k.what;
+        EXPECT_EQ(st.iFehDat, k.error) << k.what;
+        EXPECT_EQ(st.iNeuAnz, 1) << k.what;  // loaded once
+        EXPECT_EQ(st.iFiltAnz, k.fill == up::FKT_FILTER_ADD ? 300 : 2) << k.what;
+        EXPECT_EQ(p.pc.file(ACTIVE_FILE), p.pc.file("C:\\QM\\ANNA.EIN")) << k.what;  // kept
+        EXPECT_EQ(p.keys_read, k.typed ? key_words("ok\r") : std::vector<uint16_t>{}) << k.what;
+    }
+}
+
 TEST(Login, OpeningToneLastsWhileTheScreenIsPrepared) {
     Config s;
     s.tail_extra = " t";
