@@ -220,11 +220,11 @@ int AktuEins(const char* byAkDat, const char* byDatNam) {
     m.act = m.neu = m.out = NO_FILE;
     char temp[80];
     if ((m.err = create_temp_beside(byAkDat, temp, m.out))) return fail(m);
-    if ((m.err = pc::dos_open(byDatNam, pc::OPEN_READ, m.neu))) {
+    if ((m.err = open_data_file(byDatNam, pc::OPEN_READ, m.neu))) {
         discard_file(m.out, temp);
         return fail(m);
     }
-    int open_err = pc::dos_open(byAkDat, pc::OPEN_READ, m.act);
+    int open_err = open_data_file(byAkDat, pc::OPEN_READ, m.act);
     if (open_err == pc::DOSERR_FILE_NOT_FOUND) {
         copy_whole(m);
     } else if (open_err) {
