@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "sim/dos/dos.h"
 #include "sim/keyboard/input.h"
@@ -22,6 +23,18 @@ Config with_after_login(const std::string& typed) {
     Config s;
     s.settings["C:\\QM\\ANNA.EIN"] = Settings{.filter = {{KEY_Z, 0}}, .after_login = key_words(typed)};
     return s;
+}
+
+// Fills the controller's tables through the driver API, then a whole login.
+void login_over_tables(LoginPc& p, const std::function<void()>& tables) {
+    p.pc.add_program("TABLES", [&] {
+        tables();
+        return 0;
+    });
+    ASSERT_EQ(p.pc.run("TABLES"), 0);
+    ASSERT_EQ(p.log_off(), 0);
+    p.start_app();
+    p.login("anna", "secret");
 }
 
 std::string memory_image(sim::Machine& m) {
@@ -311,16 +324,11 @@ TEST(Login, NewUserWithoutSettingsFileIsLoggedInWithTheErrorRecorded) {
         s.settings.clear();
         LoginPc p(s);
         const auto words = key_words("hi\r");
-        p.pc.add_program("TABLES", [&] {
+        login_over_tables(p, [&] {
             up::QMFKTI15(up::FKT_FILTER_ADD, KEY_Z, 0);
             for (uint16_t w : words) up::QMFKTI15(up::FKT_TNA_ADD, w, 0);
             up::QMFKTI15(up::FKT_CHECK_ON, 0, 0);
-            return 0;
         });
-        ASSERT_EQ(p.pc.run("TABLES"), 0);
-        ASSERT_EQ(p.log_off(), 0);
-        p.start_app();
-        p.login("anna", "secret");
         const tsr::State& st = p.state();
         EXPECT_EQ(st.sperre, 0) << k.what;
         EXPECT_EQ(st.session, 1) << k.what;
@@ -385,14 +393,9 @@ TEST(Login, AListThatFilledUpKeepsTheActiveFileAndAddsNothingTwice) {
         Config s;
         s.settings = {{"C:\\QM\\ANNA.EIN", user}};
         LoginPc p(s);
-        p.pc.add_program("TABLES", [&] {
+        login_over_tables(p, [&] {
             for (int i = 0; i < k.count; ++i) up::QMFKTI15(k.fill, 0x1E, 0);
-            return 0;
         });
-        ASSERT_EQ(p.pc.run("TABLES"), 0);
-        ASSERT_EQ(p.log_off(), 0);
-        p.start_app();
-        p.login("anna", "secret");
         const tsr::State& st = p.state();
         EXPECT_EQ(st.sperre, 0) << k.what;
         EXPECT_EQ(st.iFehDat, k.error) << k.what;
