@@ -25,6 +25,7 @@ void reset(System& s) {
     s.window_table.clear();
     s.zorder.clear();
     s.focus_ = s.active_ = 0;
+    s.caret_ = CaretInfo{};
     s.classes.clear();
     s.hook_chain.clear();
     s.hook_walks = 0;
