@@ -58,6 +58,19 @@ WinIni parse_win_ini(const std::string& text) {
     return ini;
 }
 
+std::string default_win_ini() {
+    return "[windows]\r\n"
+           "run=C:\\QM\\QM_WIN.EXE\r\n"
+           "\r\n"
+           "[programs]\r\n"
+           "TEXTWIN=text window\r\n"
+           "WINPROBE=controllers seen from Windows\r\n"
+           "QMW_SET=load settings\r\n"
+           "QMW_MAK=play a macro\r\n"
+           "QMW_BYE=log off\r\n"
+           "SHUT_QMW=stop QM_WIN\r\n";
+}
+
 WinIni read_win_ini() {
     uint16_t handle = 0;
     if (pc::dos_open(WIN_INI_PATH, 0, handle) != 0) return {};

@@ -22,6 +22,9 @@ struct WinIni {
 // Section and key names are case-insensitive; blanks around '=' and after
 // values are dropped; lines starting with ';' are comments.
 WinIni parse_win_ini(const std::string& text);
+// What a new drive's WIN.INI says: QM_WIN started with the session, and the
+// launcher's programs.
+std::string default_win_ini();
 // Reads WIN.INI through DOS (empty when it is missing or unreadable).
 WinIni read_win_ini();
 

@@ -30,6 +30,7 @@ std::string prepare_drive(const DriveSetup& setup);
 constexpr const char* MARKER_FILE = ".qmpc-drive";
 constexpr const char* SYSTEM_DIR = "QM";
 constexpr const char* DOS_DIR = "DOS";
+constexpr const char* WINDOWS_DIR = "WINDOWS";  // WIN.COM and WIN.INI
 std::string autoexec_text();
 // Registered programs that are system deliverables (all but the shell's own).
 std::vector<std::string> deliverable_names();
