@@ -212,3 +212,31 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutDosController, QmWinApi, ::testing::Bool(
                          [](const auto& info) { return info.param ? "WithQmTsr" : "Alone"; });
 
 }  // namespace
+
+namespace {
+
+TEST(QmWinTyping, KeyMessagesOfKeyWords) {
+    using namespace win16;
+    QwKeyMessage m[4];
+    ASSERT_EQ(key_messages(0x1E61, m), 2);  // a
+    EXPECT_EQ(m[0].message, WM_KEYDOWN);
+    EXPECT_EQ(m[0].vk, UINT('A'));
+    EXPECT_EQ(DWORD(m[0].lparam), 0x001E0001u);
+    EXPECT_EQ(m[1].message, WM_KEYUP);
+    EXPECT_EQ(DWORD(m[1].lparam), 0xC01E0001u);
+    ASSERT_EQ(key_messages(0x1E41, m), 4);  // A: Shift around it
+    EXPECT_EQ(m[0].vk, VK_SHIFT);
+    EXPECT_EQ(m[1].vk, UINT('A'));
+    EXPECT_EQ(m[3].vk, VK_SHIFT);
+    EXPECT_EQ(m[3].message, WM_KEYUP);
+    ASSERT_EQ(key_messages(0x0221, m), 4);  // !
+    EXPECT_EQ(m[1].vk, UINT('1'));
+    ASSERT_EQ(key_messages(0x1C0D, m), 2);
+    EXPECT_EQ(m[0].vk, VK_RETURN);
+    ASSERT_EQ(key_messages(0x4800, m), 2);
+    EXPECT_EQ(m[0].vk, VK_UP);
+    EXPECT_EQ(key_messages(0x0041, m), 0);  // no scan code
+    EXPECT_EQ(key_messages(0xE00D, m), 0);  // beyond the table
+}
+
+}  // namespace
