@@ -16,7 +16,6 @@ constexpr int16_t QW_NEU_POOL = tsr::NEU_POOL;
 constexpr int16_t QW_TNA_MAX = tsr::TNA_MAX;
 constexpr int16_t QW_TNI_MAX = tsr::TNI_MAX;
 constexpr int QW_NAME_MAX = 20;
-constexpr int QW_TYPE_MAX = 4 * tsr::TNI_MAX;  // messages of one typing job
 
 // Messages the keyboard library and the notification library send it.
 constexpr UINT QW_MSG_KEY = WM_USER + 1;
@@ -32,6 +31,7 @@ constexpr uint8_t QW_WORK_LOCK = 0x02;
 constexpr uint8_t QW_WORK_UNLOCK = 0x04;
 constexpr uint8_t QW_WORK_SHUTDOWN = 0x08;
 constexpr uint8_t QW_WORK_REFRESH = 0x10;
+constexpr uint8_t QW_WORK_TYPE = 0x20;  // the next key, when no timer paces the typing
 
 // One posted key message of a typing job.
 struct QwKeyMessage {
@@ -81,10 +81,14 @@ struct QmWinData {
     int16_t disabled_failed;  // notice code 3: a disabled notice could not be posted
     int16_t windows_closed;
 
-    // Typing: the key messages still to post, one key per timer tick.
-    QwKeyMessage typing[QW_TYPE_MAX];
+    // Typing: the key words still to type, one key per timer tick, and the
+    // messages of the key being typed.
+    uint16_t type_words[QW_TNI_MAX];
     int16_t type_count;
     int16_t type_next;
+    QwKeyMessage key[4];
+    int16_t key_count;
+    int16_t key_next;
     uint8_t timer_on;
 
     // The libraries and their hooks.
@@ -113,7 +117,5 @@ void qm_win_int15(pc::Regs& r);
 // Maps a BIOS key word to the key messages that type it (shift around shifted
 // characters); returns how many it stored (0: a key it cannot type).
 int key_messages(uint16_t key_word, QwKeyMessage out[4]);
-
-void register_qm_win();
 
 }  // namespace win16

@@ -69,7 +69,7 @@ void play(QmWinData& d, pc::Regs& r) {
     post_work(d, QW_WORK_PLAY);
 }
 
-void stop_typing(QmWinData& d) { d.type_next = d.type_count = 0; }
+void stop_typing(QmWinData& d) { d.type_next = d.type_count = d.key_next = d.key_count = 0; }
 
 void dispatch(QmWinData& d, pc::Regs& r) {
     switch (r.cl()) {
