@@ -20,10 +20,12 @@ int dos_stub() {
     return 1;
 }
 
-RegisteredModule& add(const std::string& name) {
+// The catalogue entry carries the module's code and data sizes, so that the
+// instances Windows creates from it get their real size.
+RegisteredModule& add(const std::string& name, uint16_t code_size, uint16_t data_size) {
     RegisteredModule& r = registry()[upper(name)];
     r.name = upper(name);
-    sim::programs().add(sim::Program{r.name, &dos_stub, 64, 16});
+    sim::programs().add(sim::Program{r.name, &dos_stub, code_size, data_size});
     return r;
 }
 
@@ -35,14 +37,14 @@ std::string upper(std::string s) {
 }
 
 void register_module(const ModuleImage& image) {
-    RegisteredModule& r = add(image.name);
+    RegisteredModule& r = add(image.name, image.code_size, image.data_size);
     r.image = image;
     r.image.name = r.name.c_str();
     r.main = nullptr;
 }
 
 void add_windows_program(const std::string& name, WinMainFunction main, uint16_t data_size, uint16_t stack_size) {
-    RegisteredModule& r = add(name);
+    RegisteredModule& r = add(name, 1024, data_size);
     r.image = ModuleImage{};
     r.image.name = r.name.c_str();
     r.image.kind = ModuleKind::task;

@@ -28,11 +28,14 @@ const RegisteredModule* find_module(const std::string& name);
 // Thrown at a yield point of a task the session unwinds at its end.
 struct TaskKilled {};
 
+struct Task;
+
 struct SentMessage {
     HWND hwnd;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    Task* sender = nullptr;  // null: the scheduler
     bool done = false;
     LRESULT result = 0;
 };
@@ -45,13 +48,14 @@ struct Timer {
     FARPROC proc;
 };
 
-enum class Wait { none, message, reply, child };
+enum class Wait { none, yield, message, reply, child };
 
 struct Task {
     HTASK htask = 0;  // its PSP
     const RegisteredModule* module = nullptr;
     sim::Instance* instance = nullptr;
     HINSTANCE prev = 0;
+    std::string path;  // DOS path of its .EXE
     std::string tail;
     INT show = SW_SHOWNORMAL;
     std::unique_ptr<sim::Fiber> fiber;
@@ -69,6 +73,9 @@ struct Task {
     std::vector<Timer> timers;
     // Scheduling.
     Wait wait = Wait::none;
+    DWORD last_time = 0;   // GetMessageTime
+    HWND filter_hwnd = 0;  // what its GetMessage waits for
+    UINT filter_min = 0, filter_max = 0;
     SentMessage* awaiting = nullptr;  // its own SendMessage to another task
     Task* starter = nullptr;          // WinExec caller waiting for this task's first yield
     bool has_yielded = false;
@@ -199,5 +206,57 @@ public:
 
 System& system_of(sim::Machine& m);
 inline System& sys() { return system_of(sim::Machine::current()); }
+
+// ---- tasks and the scheduler (tasks.cpp)
+// 0, or an error below 32 (0 out of memory, 11 not a Windows program).
+int create_task(System& s, const RegisteredModule& mod, const std::string& path, const std::string& tail, INT show,
+                Task*& out);
+void run_task(System& s, Task& t);  // on the CPU fiber: until it yields or ends
+void end_task(System& s, Task& t);
+bool scheduler_turn(System& s);     // runs one runnable task; false when none is
+// A yield point of the running task (or one scheduler turn when the scheduler itself waits).
+void wait_point(System& s, Wait w);
+void first_yield(System& s, Task& t);
+void kill_tasks(System& s);         // unwinds every task still alive
+
+// ---- files and module search (files.cpp)
+// The Windows search order for a bare name; a name with a drive or directory as
+// given. Returns the canonical DOS path, or "" with `err` the DOS error.
+std::string search_file(System& s, const std::string& name, int& err);
+std::string program_name_of_file(System& s, const std::string& dos_path);
+
+// ---- libraries (library.cpp)
+void free_all_libraries(System& s);  // WEP(1) for those still loaded
+
+// ---- windows (user.cpp)
+Window* find(System& s, HWND hwnd);  // live windows only
+void destroy_windows_of(System& s, Task& t);
+Task* input_owner(System& s);  // the task the head input event goes to, discarding what has no target
+LRESULT send_to(System& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The window procedure of `hwnd` called directly (DefWindowProc for system windows).
+LRESULT call_proc(System& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ---- queues (queue.cpp)
+bool paint_pending(System& s, Task& t);
+bool timer_due(System& s, Task& t);
+bool has_message_for(System& s, Task& t);  // what its GetMessage waits for is there
+void serve_sent(System& s, Task& t);
+
+// ---- hooks (hooks.cpp)
+void call_getmessage_hooks(System& s, pc::FarPtr msg);
+void drop_hooks_of(System& s, sim::Instance* owner, bool count);
+void purge_hooks(System& s);
+
+// ---- protected mode (vectors.cpp)
+void install_protected_mode(System& s);
+void remove_protected_mode(System& s);
+
+// ---- starting programs (files.cpp): WinExec on a host string
+UINT win_exec(System& s, const std::string& command_line, INT show);
+
+// ---- keyboard (keyboard.cpp)
+void keyboard_interrupt(pc::Regs& r);  // the protected-mode INT 09h handler
+void update_key_state(System& s, const KeyEvent& e);
+bool translate_key(System& s, UINT vk, bool sys_key, MSG& out);
 
 }  // namespace win16

@@ -28,6 +28,7 @@ struct Instance {
     uint16_t end_seg = 0;  // first paragraph after the image
     std::map<pc::Handler, uint16_t> entry_offsets;
     bool resident = false;
+    bool windows = false;  // a Windows task or library (win16), not a DOS process
     int active = 0;      // its main or handlers running now
     bool ended = false;  // its memory was freed while it was active: it goes when they return
 };
