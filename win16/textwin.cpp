@@ -12,7 +12,7 @@ namespace win16 {
 
 namespace {
 
-constexpr INT WINDOW_X = 2, WINDOW_Y = 14, WINDOW_W = 40, WINDOW_H = 8;
+constexpr INT WINDOW_X = 2, WINDOW_Y = 16, WINDOW_W = 40, WINDOW_H = 8;
 constexpr int FIELD_ROWS = 5, FIELD_COLS = WINDOW_W - 2;
 
 struct TextWinData {

@@ -2,6 +2,7 @@
 // from WIN.INI, TEXTWIN and the probe, as qmpc's drive has them.
 #include <string>
 
+#include "sim/keyboard/input.h"
 #include "sim/keyboard/keyboard.h"
 #include "sim/video/screen.h"
 #include "tests/win16/win_pc.h"
@@ -37,3 +38,15 @@ TEST_F(Desktop, Explore) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Desktop, ExploreExit) {
+    start("WIN");
+    sim::press_keys(m(), "alt+F4");
+    settle();
+    std::cout << "after alt+f4\n";
+    sim::press_keys(m(), "Enter");
+    settle();
+    std::cout << "after enter " << pc.finished() << "\n";
+}
+}
