@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/bios.h"
+#include "pc/dos.h"
 #include "sim/machine.h"
 #include "win16/module.h"
 #include "win16/screen.h"
@@ -134,7 +136,7 @@ void key_down(DesktopState& st, UINT vk) {
     switch (vk) {
         case VK_UP: st.selected = (st.selected + n - 1) % n; break;
         case VK_DOWN: st.selected = (st.selected + 1) % n; break;
-        case VK_TAB: st.selected = st.selected == run_index ? 0 : run_index; break;
+        case VK_TAB: st.selected = run_index; break;
         case VK_RETURN: choose(st); break;
         default: break;
     }
@@ -212,6 +214,15 @@ void task_ended(const std::string& module, int exit_code) {
     refresh(st);
 }
 
+// A full-screen DOS box: a clear text screen, the program (or the command
+// interpreter) run with Windows suspended; the desktop is redrawn afterwards.
+void dos_session(const std::string& program, const std::string& tail) {
+    pc::bios_set_mode(3);
+    std::string path = program.empty() ? COMMAND_INTERPRETER : program;
+    std::string dos_tail = tail.empty() ? "" : " " + tail;
+    pc::dos_exec(path.c_str(), dos_tail.c_str());
+}
+
 }  // namespace
 
 void register_desktop() {
@@ -221,6 +232,7 @@ void register_desktop() {
     hooks.compose = &compose;
     hooks.window_destroyed = &window_destroyed;
     hooks.task_ended = &task_ended;
+    hooks.dos_session = &dos_session;
     set_desktop_hooks(std::move(hooks));
 }
 
