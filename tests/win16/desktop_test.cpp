@@ -1,12 +1,15 @@
 // The session with its own programs, as qmpc's drive has them: the desktop's
 // launcher, QM_WIN started from WIN.INI, TEXTWIN and the probe.
+#include <cstring>
 #include <string>
 
 #include "sim/keyboard/input.h"
 #include "sim/shell/shell.h"
 #include "sim/video/screen.h"
 #include "tests/win16/win_pc.h"
+#include "up/codstr.h"
 #include "up/qmfkti15.h"
+#include "up/userdat.h"
 #include "win16/win_ini.h"
 
 namespace {
@@ -14,6 +17,17 @@ namespace {
 using namespace win16;
 
 std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
+
+// A user file with one user, name and password scrambled as the file keeps them.
+std::string user_file(const std::string& name, const std::string& password) {
+    up::UserDat d{};
+    d.iUserLan = int16_t(name.size());
+    d.iPassLan = int16_t(password.size());
+    memcpy(d.UserNam, name.data(), name.size());
+    memcpy(d.Password, password.data(), password.size());
+    up::codstr(d.UserNam, d.Password, d.iUserLan, d.iPassLan);
+    return std::string(reinterpret_cast<const char*>(&d), sizeof d);
+}
 
 class Desktop : public win16::testing::WinPc {
 protected:
@@ -25,8 +39,8 @@ protected:
         pc.put_file("C:\\WINDOWS\\WIN.INI", default_win_ini());
         sim::set_root_environment(m(), {"PATH=C:\\QM;C:\\WINDOWS", "COMSPEC=C:\\COMMAND.COM"});
     }
-    void with_dos_controller() {
-        pc.put_file("C:\\QM\\USERS.DAT", std::string(128, 'u'));
+    void with_dos_controller(const std::string& users = std::string(128, 'u')) {
+        pc.put_file("C:\\QM\\USERS.DAT", users);
         ASSERT_EQ(pc.run("C:\\QM\\QM_TSR.EXE @S C:\\QM\\USERS.DAT C:\\QM\\OUT.DAT"), 0);
     }
     std::string screen() {
@@ -141,7 +155,7 @@ TEST_F(Desktop, QmWinTypesTheWindowsMacroIntoTheActiveWindow) {
 }
 
 TEST_F(Desktop, QmWinLocksOnFunction28AndItsLoginUnlocksBothControllers) {
-    with_dos_controller();
+    with_dos_controller(user_file("anna", "secret"));
     start("WIN");
     HWND launcher = window("LAUNCHER", "Programs");
     HWND qm_win = window("QM_WIN", "QM_WIN");
@@ -157,6 +171,21 @@ TEST_F(Desktop, QmWinLocksOnFunction28AndItsLoginUnlocksBothControllers) {
     EXPECT_TRUE(on_screen("Unknown user or wrong password"));
     EXPECT_FALSE(on_screen("secret"));
     EXPECT_TRUE(on_screen("Keyboard: locked"));
+    pc::Regs dos_state{};
+    add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        dos_state = up::qm_int15(up::FKT_GET_STATE);
+        return 0;
+    });
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(dos_state.dl(), 1);
+    type("anna\r");
+    type("secret\r");
+    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_TRUE(on_screen("User: anna"));
+    EXPECT_TRUE(session().window(launcher)->enabled);
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(dos_state.dl(), 0);  // the DOS controller, answering last, is unlocked too
+    EXPECT_EQ(dos_state.di, 1);
 }
 
 TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
