@@ -35,12 +35,12 @@ std::string joined(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '\\' ? dir + name : dir + "\\" + name;
 }
 
+}  // namespace
+
 bool has_extension(const std::string& name) {
     auto slash = name.find_last_of("\\:");
     return name.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
 }
-
-}  // namespace
 
 std::string search_file(System& s, const std::string& name, int& err) {
     sim::Machine& m = s.m;
@@ -142,7 +142,10 @@ UINT win_exec(System& s, const std::string& line, INT nCmdShow) {
         child->starter = caller;
         caller->child_started = false;
         s.directed.push_front(child);
-        wait_point(s, Wait::child);
+        while (!caller->child_started && !child->ended) {
+            serve_sent(s, *caller);
+            wait_point(s, Wait::child);
+        }
     } else {
         run_task(s, *child);
     }

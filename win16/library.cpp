@@ -54,8 +54,7 @@ void unload(System& s, Library& lib, INT exit_type) {
 HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     System& s = sys();
     std::string name = read_far_string(lpLibFileName, 128);
-    auto slash = name.find_last_of("\\:");
-    if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) name += ".DLL";
+    if (!has_extension(name)) name += ".DLL";
     int err = 0;
     std::string path = search_file(s, name, err);
     if (path.empty()) return HINSTANCE(err);
@@ -74,8 +73,7 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     if (sim::create_instance(s.m, spec, inst)) return 0;
     inst->windows = true;
     const ModuleImage& img = mod->image;
-    for (uint16_t i = 0; i < img.data_init_size && i < img.data_size; ++i)
-        s.m.mem.write8((uint32_t(inst->data_seg) << 4) + i, static_cast<const uint8_t*>(img.data_init)[i]);
+    initialise_data(s.m, *inst, img);
     if (!lib) {
         s.libraries.push_back(std::make_unique<Library>());
         lib = s.libraries.back().get();

@@ -58,6 +58,11 @@ const RegisteredModule* find_module(const std::string& name) {
     return it == registry().end() ? nullptr : &it->second;
 }
 
+void initialise_data(sim::Machine& m, const sim::Instance& inst, const ModuleImage& img) {
+    for (uint16_t i = 0; i < img.data_init_size && i < img.data_size; ++i)
+        m.mem.write8((uint32_t(inst.data_seg) << 4) + i, static_cast<const uint8_t*>(img.data_init)[i]);
+}
+
 const ModuleImage* find_module_image(const std::string& name) {
     const RegisteredModule* r = find_module(name);
     return r ? &r->image : nullptr;

@@ -106,6 +106,28 @@ BOOL post(System& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
+// A message sent to another task, queued there for as long as the sender
+// waits; a sender unwound meanwhile (session end) takes it out again.
+class Waiting {
+public:
+    Waiting(Task* receiver, Task* sender, SentMessage* sm) : receiver_(receiver), sender_(sender), sm_(sm) {
+        receiver_->sent.push_back(sm_);
+        if (sender_) outer_ = sender_->awaiting, sender_->awaiting = sm_;
+    }
+    ~Waiting() {
+        std::erase(receiver_->sent, sm_);
+        if (sender_) sender_->awaiting = outer_;
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    Task* receiver_;
+    Task* sender_;
+    SentMessage* sm_;
+    SentMessage* outer_ = nullptr;
+};
+
 }  // namespace
 
 bool paint_pending(System& s, Task& t) { return invalid_window_of(s, t, t.filter_hwnd) != nullptr; }
@@ -134,18 +156,14 @@ LRESULT send_to(System& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!owner || owner == s.current) return call_proc(s, hwnd, msg, wParam, lParam);
     SentMessage sm{hwnd, msg, wParam, lParam};
     sm.sender = s.current;
-    owner->sent.push_back(&sm);
-    s.directed.push_front(owner);
     Task* me = s.current;
-    SentMessage* outer = me ? me->awaiting : nullptr;
-    if (me) me->awaiting = &sm;
+    Waiting waiting(owner, me, &sm);
+    s.directed.push_front(owner);
     while (!sm.done && !owner->ended) {
         if (me) serve_sent(s, *me);
         if (sm.done) break;
         wait_point(s, Wait::reply);
     }
-    if (me) me->awaiting = outer;
-    if (!sm.done) std::erase(owner->sent, &sm);
     return sm.done ? sm.result : 0;
 }
 

@@ -24,6 +24,8 @@ struct RegisteredModule {
     WinMainFunction main;  // host WinMain of test probes and stand-ins
 };
 const RegisteredModule* find_module(const std::string& name);
+// Writes the module's initialised data into a new instance's data segment.
+void initialise_data(sim::Machine& m, const sim::Instance& inst, const ModuleImage& img);
 
 // Thrown at a yield point of a task the session unwinds at its end.
 struct TaskKilled {};
@@ -224,6 +226,7 @@ void kill_tasks(System& s);         // unwinds every task still alive
 // given. Returns the canonical DOS path, or "" with `err` the DOS error.
 std::string search_file(System& s, const std::string& name, int& err);
 std::string program_name_of_file(System& s, const std::string& dos_path);
+bool has_extension(const std::string& name);
 
 // ---- libraries (library.cpp)
 void free_all_libraries(System& s);  // WEP(1) for those still loaded

@@ -8,6 +8,10 @@ namespace win16 {
 
 namespace {
 
+// Virtual time one task switch costs, so that tasks that only peek and yield
+// still let the machine's time (and its interrupts) go on.
+constexpr sim::Clock SWITCH_COST = sim::us_to_clocks(50);
+
 uint16_t paras(uint32_t bytes) { return uint16_t((bytes + 15) / 16); }
 
 void task_body(System& s, Task& t) {
@@ -45,7 +49,7 @@ Task* pick(System& s) {
     while (!s.directed.empty()) {
         Task* t = s.directed.front();
         s.directed.pop_front();
-        if (!t->ended && t->fiber) return t;
+        if (runnable(s, *t)) return t;
     }
     size_t n = s.task_list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -83,8 +87,7 @@ int create_task(System& s, const RegisteredModule& mod, const std::string& path,
     sim::InstanceSpec spec{prog, path, cut, s.win_psp, true, uint16_t(paras(img.heap_size + img.stack_size))};
     if (int err = sim::create_instance(m, spec, inst)) return err == 8 ? 0 : err;
     inst->windows = true;
-    for (uint16_t i = 0; i < img.data_init_size && i < img.data_size; ++i)
-        m.mem.write8((uint32_t(inst->data_seg) << 4) + i, static_cast<const uint8_t*>(img.data_init)[i]);
+    initialise_data(m, *inst, img);
     // WinMain's lpszCmdLine: the tail at PSP:81h, zero-terminated.
     for (size_t i = 0; i < cut.size(); ++i) m.mem.write8((uint32_t(inst->psp) << 4) + pc::PSP_TAIL + i, uint8_t(cut[i]));
     m.mem.write8((uint32_t(inst->psp) << 4) + pc::PSP_TAIL + cut.size(), 0);
@@ -161,6 +164,7 @@ bool scheduler_turn(System& s) {
     Task* t = pick(s);
     if (!t) return false;
     run_task(s, *t);
+    s.m.charge(SWITCH_COST);
     return true;
 }
 

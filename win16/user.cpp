@@ -104,6 +104,14 @@ void send_destroy(System& s, HWND h) {
     for (HWND c : children) send_destroy(s, c);
 }
 
+// Tells the desktop of a top-level window that went, unless it was the launcher's own.
+void notify_destroyed(const Window& w) {
+    const DesktopHooks& d = desktop_hooks();
+    if (!is_top_level(w) || !d.window_destroyed) return;
+    if (w.task && w.task->module && w.task->module->name == upper(d.launcher)) return;
+    d.window_destroyed(w.hwnd);
+}
+
 bool matches(const std::string& have, pc::FarPtr want) {
     return pc::is_null(want) || upper(have) == upper(read_far_string(want, 128));
 }
@@ -124,9 +132,9 @@ void destroy_windows_of(System& s, Task& t) {
     for (HWND h : own) {
         if (!find(s, h)) continue;
         was_active = was_active || top_level_of(s, s.active_) == h;
-        bool top = is_top_level(*find(s, h));
+        Window gone = *find(s, h);
         forget(s, h);
-        if (top && desktop_hooks().window_destroyed) desktop_hooks().window_destroyed(h);
+        notify_destroyed(gone);
     }
     if (was_active || !s.active_) activate_next(s, 0);
 }
@@ -180,13 +188,16 @@ BOOL DestroyWindow(HWND hwnd) {
     System& s = sys();
     Window* w = find(s, hwnd);
     if (!w) return FALSE;
-    bool top = is_top_level(*w);
     bool was_active = top_level_of(s, s.active_) == hwnd;
     if (s.focus_ && is_inside(s, s.focus_, hwnd)) set_focus_to(s, 0);
     send_destroy(s, hwnd);
-    forget(s, hwnd);
-    if (top && desktop_hooks().window_destroyed) desktop_hooks().window_destroyed(hwnd);
-    if (was_active) activate_next(s, hwnd);
+    // Its task may have ended meanwhile (WM_DESTROY, WM_QUIT), taking the window along.
+    if (Window* w = find(s, hwnd)) {
+        Window gone = *w;
+        forget(s, hwnd);
+        notify_destroyed(gone);
+    }
+    if (was_active && !s.active_) activate_next(s, hwnd);
     return TRUE;
 }
 
@@ -381,7 +392,10 @@ BOOL ExitWindows(DWORD, UINT) {
         if (find(s, h) && send_to(s, h, WM_QUERYENDSESSION, 0, 0) == 0) return FALSE;
     s.exit_requested = true;
     // A task that ends Windows does not come back: the session unwinds it.
-    while (s.current) wait_point(s, Wait::yield);
+    while (Task* t = s.current) {
+        serve_sent(s, *t);  // WM_ENDSESSION to its own windows
+        wait_point(s, Wait::yield);
+    }
     return TRUE;
 }
 

@@ -169,7 +169,8 @@ int win_main() {
     install_protected_mode(s);
 
     if (!desktop_hooks().launcher.empty()) win_exec(s, desktop_hooks().launcher, SW_SHOWNORMAL);
-    for (const std::string& program : run_line()) win_exec(s, program, SW_SHOWNOACTIVATE);
+    // As on Windows 3.1, run= programs start minimized and inactive.
+    for (const std::string& program : run_line()) win_exec(s, program, SW_SHOWMINNOACTIVE);
     if (!tail.empty()) win_exec(s, tail, SW_SHOWNORMAL);
 
     session_loop(s);
@@ -180,7 +181,8 @@ int win_main() {
 
 }  // namespace
 
-extern const pc::ProgramImage win_image = {&win_main, 1024, uint16_t(sizeof(WinData))};
+// The code size leaves room below WIN's stack for what the session's own calls push.
+extern const pc::ProgramImage win_image = {&win_main, 4096, uint16_t(sizeof(WinData))};
 
 void register_windows() { sim::programs().add("WIN", win_image); }
 

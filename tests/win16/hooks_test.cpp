@@ -90,6 +90,7 @@ const ModuleImage hooklib{.name = "HOOKLIB", .kind = ModuleKind::library, .lib_m
 class Hooks : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         g = Calls{};
         probe_log() = {};
         register_module(hooklib);

@@ -24,15 +24,13 @@ std::ostream& operator<<(std::ostream& os, const Key& k) {
 class Keyboard : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
         start("WIN PROBE");
         probe = session().find_window("PROBE", "Probe");
     }
-    void type(std::initializer_list<uint8_t> codes) {
-        for (uint8_t c : codes) sim::keyboard_queue_byte(m(), c, m().now());
-        settle();
-    }
+    void type(std::initializer_list<uint8_t> codes) { type_scan_codes(codes); }
     std::vector<Key> keys() {
         std::vector<Key> out;
         for (const MSG& msg : probe_log().retrieved)

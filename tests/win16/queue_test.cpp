@@ -1,7 +1,9 @@
 // Posted and sent messages between tasks: queue capacity, SendMessage across
 // tasks (also while the receiver itself waits in SendMessage), stale handles,
 // PeekMessage without removing, WinExec.
+#include "sim/keyboard/keyboard.h"
 #include "tests/win16/probe.h"
+#include "up/iswinakt.h"
 
 namespace {
 
@@ -12,6 +14,7 @@ using win16::testing::WinPc;
 class Queues : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
         add_program("OTHER", win16::testing::probe_program("OTHER", "Other"));
@@ -115,6 +118,25 @@ TEST_F(Queues, DestroyingTheWindowEndsTheProbeWithItsExitCode) {
     EXPECT_FALSE(session().tasks()[1].alive);
 }
 
+TEST_F(Queues, MessageTimeIsTheTickCountAtThePostInTimerTickSteps) {
+    start_both();
+    pc.advance_ms(1000);
+    DWORD at_post = 0;
+    run([&] {
+        at_post = GetTickCount();
+        PostMessage(a, WM_USER + 7, 0, 0);
+    });
+    EXPECT_GE(at_post, 989u);
+    // Whole timer ticks of 54.9 ms, cut to milliseconds.
+    sim::Clock ticks = (sim::Clock(at_post) * sim::CLOCKS_PER_SECOND / 1000 + sim::CLOCKS_PER_TICK - 1) / sim::CLOCKS_PER_TICK;
+    EXPECT_EQ(DWORD(ticks * sim::CLOCKS_PER_TICK * 1000 / sim::CLOCKS_PER_SECOND), at_post);
+    auto& got = probe_log().retrieved;
+    auto it = std::find_if(got.begin(), got.end(), [](const MSG& m) { return m.message == WM_USER + 7; });
+    ASSERT_NE(it, got.end());
+    DWORD time = it->time;  // a copy: the record is packed
+    EXPECT_EQ(time, at_post);
+}
+
 // A hook made by the host counts retrievals; the peeker peeks without
 // removing, then gets: the same message is reported twice.
 std::vector<UINT> g_hooked;
@@ -213,6 +235,35 @@ TEST_F(Queues, WinExecOfADosProgramRunsItInADosSessionWithWindowsDetected) {
     EXPECT_GT(got, 31u);
     EXPECT_EQ(seen, 3);
     EXPECT_TRUE(session().running());
+}
+
+TEST_F(Queues, UnderSlashSADosSessionSeesStandardMode) {
+    int seen = -1;
+    pc.add_program("DOSPROG", [&] { return seen = up::IsWinAkt(), 0; });
+    start("WIN /S PROBE");
+    run([&] { WinExec(GuestString("C:\\DOSPROG.EXE"), SW_SHOWNORMAL); });
+    EXPECT_EQ(seen, 2);
+}
+
+TEST_F(Queues, ATaskThatOnlyPeeksLetsTimeAndInputGoOn) {
+    int keys = 0;
+    add_program("SPINNER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        win16::testing::make_probe_window("SPINNER", "Spinner", SW_SHOWNORMAL);
+        auto& d = pc::globals_as<win16::testing::ProbeData>();
+        for (;;) {
+            if (!PeekMessage(pc::far_of(&d.msg), 0, 0, 0, PM_REMOVE)) continue;
+            if (d.msg.message == WM_QUIT) return 0;
+            if (d.msg.message == WM_KEYDOWN) ++keys;
+            DispatchMessage(pc::far_of(&d.msg));
+        }
+    });
+    start("WIN SPINNER");
+    sim::Clock before = m().now();
+    sim::keyboard_queue_byte(m(), 0x1E, m().now());
+    sim::keyboard_queue_byte(m(), 0x9E, m().now());
+    pc.advance_ms(200);
+    EXPECT_GE(m().now() - before, sim::ms_to_clocks(200));
+    EXPECT_EQ(keys, 1);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ std::vector<uint32_t> mcb_chain(sim::Machine& m) {
 class Session : public WinPc {
 protected:
     void SetUp() override {
+        bare_session();
         probe_log() = {};
         add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
     }
@@ -66,6 +67,21 @@ TEST_F(Session, TheQueryAndTheEndOfTheSessionReachEveryWindow) {
     EXPECT_EQ(exit_windows(), 0);
     auto got = win16::testing::messages_to(h);
     EXPECT_NE(std::find(got.begin(), got.end(), WM_QUERYENDSESSION), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
+}
+
+TEST_F(Session, ATaskCallingExitWindowsEndsTheSessionAndHearsTheEnd) {
+    probe_log().answer = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_USER + 1) ExitWindows(0, 0);
+        return msg == WM_USER + 1;
+    };
+    start("WIN PROBE");
+    HWND h = session().find_window("PROBE", "Probe");
+    run([h] { PostMessage(h, WM_USER + 1, 0, 0); });
+    EXPECT_TRUE(pc.finished());
+    EXPECT_EQ(pc.exit_code(), 0);
+    EXPECT_FALSE(session().running());
+    auto got = win16::testing::messages_to(h);
     EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
 }
 
@@ -121,6 +137,32 @@ TEST_F(Session, RunProgramsOfWinIniStartBeforeTheCommandLineProgramWhichEndsUpAc
     EXPECT_EQ(tasks[0].module, "OTHER");
     EXPECT_EQ(tasks[1].module, "PROBE");
     EXPECT_EQ(session().active(), session().find_window("PROBE", "Probe"));
+}
+
+TEST_F(Session, TheDesktopsHooksStartTheLauncherFirstAndHearOfEndsAndDestroyedWindows) {
+    add_program("LAUNCH", win16::testing::probe_program("LAUNCH", "Launcher"));
+    std::vector<std::string> ended;
+    std::vector<HWND> destroyed;
+    int composed = 0;
+    DesktopHooks hooks;
+    hooks.launcher = "LAUNCH";
+    hooks.compose = [&] { ++composed; };
+    hooks.window_destroyed = [&](HWND h) { destroyed.push_back(h); };
+    hooks.task_ended = [&](const std::string& module, int code) { ended.push_back(module + " " + std::to_string(code)); };
+    set_desktop_hooks(hooks);
+    start("WIN PROBE");
+    auto tasks = session().tasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0].module, "LAUNCH");
+    HWND probe = session().find_window("PROBE", "Probe");
+    EXPECT_EQ(session().active(), probe);
+    EXPECT_GT(composed, 0);
+    EXPECT_FALSE(session().dirty());
+    run([&] { DestroyWindow(probe); });
+    EXPECT_EQ(destroyed, std::vector<HWND>{probe});
+    EXPECT_EQ(ended, std::vector<std::string>{"PROBE 0"});
+    EXPECT_EQ(session().active(), session().find_window("LAUNCH", "Launcher"));
+    bare_session();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/lib/catalog.h"
 #include "sim/harness.h"
+#include "sim/keyboard/keyboard.h"
 #include "win16/module.h"
 #include "win16/session.h"
 
@@ -25,6 +26,9 @@ protected:
     }
 
     sim::Machine& m() { return pc.machine(); }
+    // Sessions without the desktop's launcher and compositor, for tests of the
+    // substitute's core that count tasks and windows.
+    void bare_session() { set_desktop_hooks(DesktopHooks{}); }
     Session& session() { return win16::session(pc.machine()); }
 
     // Starts a session ("WIN", "WIN /S", "WIN PROBE args") and runs until it is idle.
@@ -45,6 +49,12 @@ protected:
         pc.run_until_idle();
     }
     void settle() { pc.run_until_idle(); }
+    // Sends scan-code bytes (set 1: make, break = make + 80h, E0/E1 prefixes)
+    // from the keyboard now, and lets the machine run until it is idle.
+    void type_scan_codes(std::initializer_list<uint8_t> codes) {
+        for (uint8_t c : codes) sim::keyboard_queue_byte(pc.machine(), c, pc.machine().now());
+        settle();
+    }
     // Ends the session the way the desktop does and returns WIN's exit code.
     int exit_windows() {
         session().request([] { ExitWindows(0, 0); });
