@@ -27,7 +27,7 @@ using namespace up;
 
 constexpr INT WINDOW_X = 38, WINDOW_Y = 1, WINDOW_W = 41, WINDOW_H = 14;
 constexpr int TEXT_W = WINDOW_W - 2;
-constexpr const char* DEFAULT_USER_FILE = "C:\\QM\\USERS.DAT";
+constexpr const char* DEFAULT_USER_FILE = "C:\\QM\\@QM$USER.DAT";  // the one QM_DOS gives the DOS controller
 constexpr UINT ORD_INSTALL = 3, ORD_REMOVE = 4;  // both libraries: install and remove their hook
 constexpr UINT TYPING_PERIOD_MS = 55;
 

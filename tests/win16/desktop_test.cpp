@@ -8,6 +8,8 @@
 #include "sim/video/screen.h"
 #include "tests/win16/win_pc.h"
 #include "up/codstr.h"
+#include "up/isqminst.h"
+#include "up/iswinakt.h"
 #include "up/qmfkti15.h"
 #include "up/userdat.h"
 #include "win16/win_ini.h"
@@ -40,8 +42,8 @@ protected:
         sim::set_root_environment(m(), {"PATH=C:\\QM;C:\\WINDOWS", "COMSPEC=C:\\COMMAND.COM"});
     }
     void with_dos_controller(const std::string& users = std::string(128, 'u')) {
-        pc.put_file("C:\\QM\\USERS.DAT", users);
-        ASSERT_EQ(pc.run("C:\\QM\\QM_TSR.EXE @S C:\\QM\\USERS.DAT C:\\QM\\OUT.DAT"), 0);
+        pc.put_file("C:\\QM\\@QM$USER.DAT", users);
+        ASSERT_EQ(pc.run("C:\\QM\\QM_TSR.EXE @S C:\\QM\\@QM$USER.DAT C:\\QM\\OUT.DAT"), 0);
     }
     std::string screen() {
         std::string all;
@@ -219,6 +221,27 @@ TEST_F(Desktop, DosPromptIsAFullScreenDosBoxWithTheRealModeChain) {
     type("EXIT\r");
     EXPECT_TRUE(on_screen("Programs"));
     EXPECT_TRUE(session().running());
+}
+
+struct DosBoxSeen {
+    int installed = -1, win_akt = -1;
+} g_dos_box;
+
+TEST_F(Desktop, ADosProgramInADosBoxSeesOnlyTheDosController) {
+    with_dos_controller();
+    pc.add_program("DOSPROBE", [] {
+        g_dos_box = {up::ISQMINST(), up::IsWinAkt()};
+        return 0;
+    });
+    for (const char* win : {"WIN", "WIN /S"}) {
+        g_dos_box = {};
+        start(win);
+        run([] { WinExec(GuestString("C:\\DOSPROBE.EXE"), SW_SHOWNORMAL); });
+        EXPECT_EQ(g_dos_box.installed, up::QMTSR) << win;
+        EXPECT_EQ(g_dos_box.win_akt, std::string(win) == "WIN" ? 3 : 2) << win;
+        EXPECT_TRUE(session().running());
+        EXPECT_EQ(exit_windows(), 0);
+    }
 }
 
 }  // namespace
