@@ -5,6 +5,7 @@
 #include "tools/images.h"
 #include "tsr/qm_tsr.h"
 #include "tv/demo.h"
+#include "win16/session_programs.h"
 #include "win16/win_com.h"
 #include "windows/images.h"
 
@@ -24,6 +25,7 @@ void register_deliverables() {
     sim::programs().add("TASTLERN", tools::tastlern_image);
     tv::register_demo();
     win16::register_windows();
+    win16::register_session_programs();
     windows::register_modules();
 }
 

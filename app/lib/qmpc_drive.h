@@ -35,6 +35,7 @@ constexpr const char* MARKER_FILE = ".qmpc-drive";
 constexpr const char* SYSTEM_DIR = "QM";
 constexpr const char* DOS_DIR = "DOS";
 constexpr const char* DEMO_DIR = "DEMO";  // the text-mode kit's demo and its help, apart from the system
+constexpr const char* WINDOWS_DIR = "WINDOWS";  // WIN.COM and WIN.INI
 std::string autoexec_text();
 // Registered programs that are system deliverables (all but the shell's own and the demo).
 std::vector<std::string> deliverable_names();

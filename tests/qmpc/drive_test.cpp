@@ -42,6 +42,9 @@ TEST_F(Drive, FirstUseFillsTheDrive) {
     EXPECT_EQ(read(folder / "QM" / "@QM$OUT1.DAT"), "texts");
     EXPECT_EQ(read(folder / "QM" / "HELP" / "QM_HELP.HLP"), "help");
     EXPECT_FALSE(fs::exists(folder / "QM" / "NOT-A-DOS-NAME.DATA"));
+    EXPECT_EQ(sim::program_name_in_file(read(folder / "WINDOWS" / "WIN.COM")), "WIN");
+    EXPECT_NE(read(folder / "WINDOWS" / "WIN.INI").find("run=C:\\QM\\QM_WIN.EXE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "QM" / "WIN.EXE"));
 }
 
 TEST_F(Drive, LaterRunsKeepChangesAndFreshStartsAnew) {
