@@ -10,8 +10,10 @@ extern const win16::ModuleImage qmw_set_image;
 extern const win16::ModuleImage qmw_mak_image;
 extern const win16::ModuleImage qmw_bye_image;
 extern const win16::ModuleImage shut_qmw_image;
+// Not part of the system: a double of the companion product's window.
+extern const win16::ModuleImage bp_win_image;
 
-// Registers the six modules with the program catalogue.
+// Registers the six modules and the companion double with the program catalogue.
 void register_modules();
 
 }  // namespace windows
