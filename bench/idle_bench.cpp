@@ -1,8 +1,10 @@
 // How fast virtual time runs on an idle machine: the 18.2 Hz timer ticks
 // through INT 08h and INT 1Ch, nothing else happens. The goal is at least
-// 10,000 virtual seconds per host second; the counter reports the ratio.
+// 1,000,000 virtual seconds per host second (800,000 with the resident
+// controller on the timer); the counter reports the ratio.
 #include <benchmark/benchmark.h>
 
+#include "app/lib/catalog.h"
 #include "pc/bios.h"
 #include "sim/harness.h"
 
@@ -59,5 +61,26 @@ void BM_IdleProgramPollingForAKey(benchmark::State& state) {
     report(state, slices);
 }
 BENCHMARK(BM_IdleProgramPollingForAKey)->UseRealTime();
+
+// The same wait with QM_TSR resident: its timer and idle hooks run on every tick.
+void BM_IdleWithController(benchmark::State& state) {
+    app::register_deliverables();
+    sim::Pc pc;
+    pc.put_file("C:\\USERS.DAT", std::string(128, 'u'));
+    pc.install_program("C:\\QM_TSR.EXE", "QM_TSR");
+    pc.run("QM_TSR @S C:\\USERS.DAT C:\\OUT.DAT");
+    bool resident = false;
+    for (auto& inst : pc.dos().instances) resident = resident || inst->resident;
+    if (!resident) return state.SkipWithError("QM_TSR did not stay resident");
+    pc.add_program("WAITKEY", [] { return int(pc::bios_read_key() & 0xFF); });
+    pc.start("WAITKEY");
+    uint64_t slices = 0;
+    for (auto _ : state) {
+        pc.advance(SLICE);
+        ++slices;
+    }
+    report(state, slices);
+}
+BENCHMARK(BM_IdleWithController)->UseRealTime();
 
 }  // namespace

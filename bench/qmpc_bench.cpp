@@ -1,9 +1,11 @@
 // How long qmpc takes from being started with a script to its first prompt,
-// as a ratio to starting a plain process; and the same boot without the
-// process, inside this one.
+// as a ratio to starting a plain process; the same boot without the process,
+// inside this one; QM_DIA from its command to its drawn screen against that
+// boot; and qmpc's memory with QM_DIA open for a virtual minute and hour.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <sstream>
+
 #include "app/lib/qmpc_drive.h"
+#include "app/lib/qmpc_script.h"
 #include "app/lib/qmpc_session.h"
+#include "sim/video/screen.h"
 
 extern char** environ;
 
@@ -29,7 +35,8 @@ fs::path qmpc_path() {
 }
 
 // Starts `argv`, waits for it to end; returns the seconds it took, or -1.
-double time_process(const std::vector<std::string>& argv) {
+// `max_rss_kb`, when given, gets the most memory the process held.
+double time_process(const std::vector<std::string>& argv, long* max_rss_kb = nullptr) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -42,7 +49,9 @@ double time_process(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (max_rss_kb) *max_rss_kb = usage.ru_maxrss;
     double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
@@ -106,5 +115,70 @@ void BM_ShellBootToPrompt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShellBootToPrompt)->Unit(benchmark::kMillisecond);
+
+// A drive filled on an earlier run: its folders were last changed an hour ago.
+bool old_drive(const fs::path& drive) {
+    if (!app::prepare_drive({drive, {}, false}).empty()) return false;
+    auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::error_code ec;
+    fs::last_write_time(drive, an_hour_ago, ec);
+    for (auto it = fs::recursive_directory_iterator(drive, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_directory()) fs::last_write_time(it->path(), an_hour_ago, ec);
+    return !ec;
+}
+
+// Each round boots a machine to the prompt (the yardstick), then types QM_DIA
+// and runs until its screen is drawn and it waits for a key.
+void BM_QmDiaAgainstBoot(benchmark::State& state) {
+    ScratchFolder scratch;
+    app::register_qmpc_programs();
+    fs::path drive = scratch.path / "c";
+    if (!old_drive(drive)) {
+        state.SkipWithError("no drive");
+        return;
+    }
+    double boot = 0, dia = 0;
+    for (auto _ : state) {
+        auto t0 = WallClock::now();
+        app::Session session(drive);
+        if (!session.start_shell()) return state.SkipWithError("the shell did not start");
+        auto t1 = WallClock::now();
+        std::ostringstream out;
+        app::ScriptRunner runner(session.pc(), out);
+        if (!runner.run_line("run QM_DIA").empty()) return state.SkipWithError("QM_DIA did not start");
+        auto t2 = WallClock::now();
+        if (!runner.run_line("expect screen Alt-X Exit").empty()) return state.SkipWithError("QM_DIA drew no screen");
+        boot += std::chrono::duration<double>(t1 - t0).count();
+        dia += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    state.counters["qm_dia_over_boot"] = dia / boot;
+}
+BENCHMARK(BM_QmDiaAgainstBoot)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// qmpc's most memory with QM_DIA open for a virtual minute and for a virtual
+// hour: the two are the same when nothing grows.
+void BM_QmpcMemoryWithQmDiaOpen(benchmark::State& state) {
+    fs::path qmpc = qmpc_path();
+    if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
+    ScratchFolder scratch;
+    if (!old_drive(scratch.path / "c")) return state.SkipWithError("no drive");
+    auto run_for = [&](const char* wait, long& kb) {
+        fs::path script = scratch.path / "open.qms";
+        std::ofstream(script) << "run QM_DIA\nwait " << wait << "\nexpect screen Alt-X Exit\n";
+        return time_process({qmpc.string(), "--script", script.string(), "--drive", (scratch.path / "c").string()},
+                            &kb) >= 0;
+    };
+    long minute_kb = 0, hour_kb = 0;
+    for (auto _ : state) {
+        if (!run_for("60 s", minute_kb) || !run_for("3600 s", hour_kb))
+            return state.SkipWithError("qmpc did not run the script");
+    }
+    state.counters["max_rss_mb_minute"] = double(minute_kb) / 1024;
+    state.counters["max_rss_mb_hour"] = double(hour_kb) / 1024;
+    state.counters["hour_over_minute"] = double(hour_kb) / double(minute_kb);
+}
+BENCHMARK(BM_QmpcMemoryWithQmDiaOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
