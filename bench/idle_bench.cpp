@@ -17,15 +17,20 @@ void report(benchmark::State& state, uint64_t slices) {
         benchmark::Counter(double(slices * SLICE) / double(sim::CLOCKS_PER_SECOND), benchmark::Counter::kIsRate);
 }
 
-// No program: the CPU waits in the machine's own idle loop.
-void BM_IdleMachine(benchmark::State& state) {
-    sim::Pc pc;
+// Lets virtual time run in slices for as long as the library asks.
+void run_slices(benchmark::State& state, sim::Pc& pc) {
     uint64_t slices = 0;
     for (auto _ : state) {
         pc.advance(SLICE);
         ++slices;
     }
     report(state, slices);
+}
+
+// No program: the CPU waits in the machine's own idle loop.
+void BM_IdleMachine(benchmark::State& state) {
+    sim::Pc pc;
+    run_slices(state, pc);
 }
 BENCHMARK(BM_IdleMachine)->UseRealTime();
 
@@ -34,12 +39,7 @@ void BM_IdleProgramWaitingForAKey(benchmark::State& state) {
     sim::Pc pc;
     pc.add_program("WAITKEY", [] { return int(pc::bios_read_key() & 0xFF); });
     pc.start("WAITKEY");
-    uint64_t slices = 0;
-    for (auto _ : state) {
-        pc.advance(SLICE);
-        ++slices;
-    }
-    report(state, slices);
+    run_slices(state, pc);
 }
 BENCHMARK(BM_IdleProgramWaitingForAKey)->UseRealTime();
 
@@ -53,12 +53,7 @@ void BM_IdleProgramPollingForAKey(benchmark::State& state) {
         return 0;
     });
     pc.start("POLLKEY");
-    uint64_t slices = 0;
-    for (auto _ : state) {
-        pc.advance(SLICE);
-        ++slices;
-    }
-    report(state, slices);
+    run_slices(state, pc);
 }
 BENCHMARK(BM_IdleProgramPollingForAKey)->UseRealTime();
 
@@ -74,12 +69,7 @@ void BM_IdleWithController(benchmark::State& state) {
     if (!resident) return state.SkipWithError("QM_TSR did not stay resident");
     pc.add_program("WAITKEY", [] { return int(pc::bios_read_key() & 0xFF); });
     pc.start("WAITKEY");
-    uint64_t slices = 0;
-    for (auto _ : state) {
-        pc.advance(SLICE);
-        ++slices;
-    }
-    report(state, slices);
+    run_slices(state, pc);
 }
 BENCHMARK(BM_IdleWithController)->UseRealTime();
 
