@@ -1,11 +1,10 @@
 // How long qmpc takes from being started with a script to its first prompt,
 // as a ratio to starting a plain process; the same boot without the process,
-// inside this one; QM_DIA from its command to its drawn screen against that
-// boot; and qmpc's memory with QM_DIA open for a virtual minute and hour.
+// inside this one; qmpc up to QM_DIA's drawn screen against qmpc up to the
+// prompt; and qmpc's memory with QM_DIA open for a virtual minute and hour.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +14,8 @@
 #include <string>
 #include <vector>
 
-#include <sstream>
-
 #include "app/lib/qmpc_drive.h"
-#include "app/lib/qmpc_script.h"
 #include "app/lib/qmpc_session.h"
-#include "sim/video/screen.h"
 
 extern char** environ;
 
@@ -35,8 +30,7 @@ fs::path qmpc_path() {
 }
 
 // Starts `argv`, waits for it to end; returns the seconds it took, or -1.
-// `max_rss_kb`, when given, gets the most memory the process held.
-double time_process(const std::vector<std::string>& argv, long* max_rss_kb = nullptr) {
+double time_process(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -49,9 +43,7 @@ double time_process(const std::vector<std::string>& argv, long* max_rss_kb = nul
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return -1;
     int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    if (max_rss_kb) *max_rss_kb = usage.ru_maxrss;
+    waitpid(pid, &status, 0);
     double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
@@ -118,7 +110,8 @@ BENCHMARK(BM_ShellBootToPrompt)->Unit(benchmark::kMillisecond);
 
 // A drive filled on an earlier run: its folders were last changed an hour ago.
 bool old_drive(const fs::path& drive) {
-    if (!app::prepare_drive({drive, {}, false}).empty()) return false;
+    fs::path data = app::find_data_folder(qmpc_path());
+    if (data.empty() || !app::prepare_drive({drive, data, false}).empty()) return false;
     auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
     std::error_code ec;
     fs::last_write_time(drive, an_hour_ago, ec);
@@ -128,30 +121,27 @@ bool old_drive(const fs::path& drive) {
     return !ec;
 }
 
-// Each round boots a machine to the prompt (the yardstick), then types QM_DIA
-// and runs until its screen is drawn and it waits for a key.
+// qmpc started with a script that waits for QM_DIA's drawn screen, against
+// qmpc started with one that waits for the prompt (the yardstick), in turns.
 void BM_QmDiaAgainstBoot(benchmark::State& state) {
+    fs::path qmpc = qmpc_path();
+    if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
     ScratchFolder scratch;
-    app::register_qmpc_programs();
     fs::path drive = scratch.path / "c";
-    if (!old_drive(drive)) {
-        state.SkipWithError("no drive");
-        return;
-    }
+    if (!old_drive(drive)) return state.SkipWithError("no drive");
+    fs::path boot_script = scratch.path / "boot.qms", dia_script = scratch.path / "dia.qms";
+    std::ofstream(boot_script) << "expect screen C:\\>\n";
+    std::ofstream(dia_script) << "run QM_DIA\nexpect screen Alt-X Exit\n";
+    auto run = [&](const fs::path& script) {
+        return time_process({qmpc.string(), "--script", script.string(), "--drive", drive.string()});
+    };
     double boot = 0, dia = 0;
     for (auto _ : state) {
-        auto t0 = WallClock::now();
-        app::Session session(drive);
-        if (!session.start_shell()) return state.SkipWithError("the shell did not start");
-        auto t1 = WallClock::now();
-        std::ostringstream out;
-        app::ScriptRunner runner(session.pc(), out);
-        if (!runner.run_line("run QM_DIA").empty()) return state.SkipWithError("QM_DIA did not start");
-        auto t2 = WallClock::now();
-        if (!runner.run_line("expect screen Alt-X Exit").empty()) return state.SkipWithError("QM_DIA drew no screen");
-        boot += std::chrono::duration<double>(t1 - t0).count();
-        dia += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        double b = run(boot_script), d = run(dia_script);
+        if (b < 0 || d < 0) return state.SkipWithError("a qmpc script failed");
+        boot += b;
+        dia += d;
+        state.SetIterationTime(d);
     }
     state.counters["qm_dia_over_boot"] = dia / boot;
 }
@@ -164,11 +154,17 @@ void BM_QmpcMemoryWithQmDiaOpen(benchmark::State& state) {
     if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
     ScratchFolder scratch;
     if (!old_drive(scratch.path / "c")) return state.SkipWithError("no drive");
+    // GNU time reports qmpc's own peak: a child spawned from here would count
+    // this process's memory, which it shares until it starts qmpc.
+    if (!fs::exists("/usr/bin/time")) return state.SkipWithError("no /usr/bin/time (scripts/setup)");
     auto run_for = [&](const char* wait, long& kb) {
-        fs::path script = scratch.path / "open.qms";
+        fs::path script = scratch.path / "open.qms", peak = scratch.path / "peak";
         std::ofstream(script) << "run QM_DIA\nwait " << wait << "\nexpect screen Alt-X Exit\n";
-        return time_process({qmpc.string(), "--script", script.string(), "--drive", (scratch.path / "c").string()},
-                            &kb) >= 0;
+        if (time_process({"/usr/bin/time", "-f", "%M", "-o", peak.string(), qmpc.string(), "--script",
+                          script.string(), "--drive", (scratch.path / "c").string()}) < 0)
+            return false;
+        std::ifstream(peak) >> kb;
+        return kb > 0;
     };
     long minute_kb = 0, hour_kb = 0;
     for (auto _ : state) {
