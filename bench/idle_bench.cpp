@@ -1,8 +1,10 @@
 // How fast virtual time runs on an idle machine: the 18.2 Hz timer ticks
 // through INT 08h and INT 1Ch, nothing else happens. The goal is at least
 // 1,000,000 virtual seconds per host second (800,000 with the resident
-// controller on the timer); the counter reports the ratio.
+// controller on the timer); the counter reports the ratio. Under callgrind
+// only the slices are collected (bench/instructions: instructions per tick).
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include "app/lib/catalog.h"
 #include "pc/bios.h"
@@ -17,13 +19,22 @@ void report(benchmark::State& state, uint64_t slices) {
         benchmark::Counter(double(slices * SLICE) / double(sim::CLOCKS_PER_SECOND), benchmark::Counter::kIsRate);
 }
 
+// Timer ticks collected over the whole process, for callgrind's total.
+uint64_t g_ticks_collected = 0;
+
 // Lets virtual time run in slices for as long as the library asks.
 void run_slices(benchmark::State& state, sim::Pc& pc) {
     uint64_t slices = 0;
+    uint32_t ticks_before = pc.machine().mem.read16(0x46C) | uint32_t(pc.machine().mem.read16(0x46E)) << 16;
     for (auto _ : state) {
+        CALLGRIND_TOGGLE_COLLECT;
         pc.advance(SLICE);
+        CALLGRIND_TOGGLE_COLLECT;
         ++slices;
     }
+    uint32_t ticks_after = pc.machine().mem.read16(0x46C) | uint32_t(pc.machine().mem.read16(0x46E)) << 16;
+    g_ticks_collected += ticks_after - ticks_before;
+    state.counters["ticks_collected_in_process"] = double(g_ticks_collected);
     report(state, slices);
 }
 
