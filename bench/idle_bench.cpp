@@ -50,6 +50,7 @@ void BM_IdleProgramWaitingForAKey(benchmark::State& state) {
     sim::Pc pc;
     pc.add_program("WAITKEY", [] { return int(pc::bios_read_key() & 0xFF); });
     pc.start("WAITKEY");
+    if (pc.finished()) return state.SkipWithError("the program does not wait for a key");
     run_slices(state, pc);
 }
 BENCHMARK(BM_IdleProgramWaitingForAKey)->UseRealTime();
@@ -64,6 +65,7 @@ void BM_IdleProgramPollingForAKey(benchmark::State& state) {
         return 0;
     });
     pc.start("POLLKEY");
+    if (pc.finished()) return state.SkipWithError("the program does not wait for a key");
     run_slices(state, pc);
 }
 BENCHMARK(BM_IdleProgramPollingForAKey)->UseRealTime();
@@ -80,6 +82,7 @@ void BM_IdleWithController(benchmark::State& state) {
     if (!resident) return state.SkipWithError("QM_TSR did not stay resident");
     pc.add_program("WAITKEY", [] { return int(pc::bios_read_key() & 0xFF); });
     pc.start("WAITKEY");
+    if (pc.finished()) return state.SkipWithError("the program does not wait for a key");
     run_slices(state, pc);
 }
 BENCHMARK(BM_IdleWithController)->UseRealTime();
