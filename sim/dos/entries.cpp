@@ -150,7 +150,8 @@ std::string last_component(const std::string& dos_path) {
 }
 
 // DOS's character devices, whatever the extension: the serial ports COM1-4
-// answer like AUX and the printer ports LPT1-3 like PRN (nothing attached).
+// answer like AUX and the printer ports LPT1-3 like PRN (nothing attached);
+// the clock device CLOCK$.
 Device device_named(const std::string& dos_path) {
     std::string name = last_component(dos_path);
     std::string base = name.substr(0, name.find('.'));
@@ -161,6 +162,7 @@ Device device_named(const std::string& dos_path) {
     if (base == "AUX" || numbered("COM", '4')) return Device::Aux;
     if (base == "PRN" || numbered("LPT", '3')) return Device::Prn;
     if (base == "NUL") return Device::Nul;
+    if (base == "CLOCK$") return Device::Clock;
     return Device::None;
 }
 
