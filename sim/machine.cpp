@@ -67,14 +67,15 @@ Machine::~Machine() {
 
 void Machine::schedule(Clock when, std::function<void()> fire) {
     events_.push(Event{when < now_ ? now_ : when, seq_++, std::move(fire)});
+    update_due();
 }
 
 void Machine::set_timer(TimerSlot slot, Clock when, TimerFn fire) {
     timers_[slot] = Timer{when < now_ ? now_ : when, seq_++, fire};
-    find_first_timer();
+    update_due();
 }
 
-void Machine::find_first_timer() {
+void Machine::update_due() {
     int first = TIMER_SLOTS;
     for (int i = 0; i < TIMER_SLOTS; ++i) {
         const Timer& t = timers_[i];
@@ -83,12 +84,8 @@ void Machine::find_first_timer() {
             first = i;
     }
     first_timer_ = first;
-}
-
-Clock Machine::next_due() const {
-    Clock due = events_.empty() ? ~Clock(0) : events_.top().when;
-    int t = first_timer_;
-    return t < TIMER_SLOTS && timers_[t].when < due ? timers_[t].when : due;
+    due_ = events_.empty() ? ~Clock(0) : events_.top().when;
+    if (first < TIMER_SLOTS && timers_[first].when < due_) due_ = timers_[first].when;
 }
 
 // Events and timers fire in the order of their times, and those due at the
@@ -102,11 +99,12 @@ void Machine::run_due_events() {
                           (timers_[t].when == events_.top().when && timers_[t].seq < events_.top().seq))) {
             Timer fired = timers_[t];
             timers_[t] = Timer{};
-            find_first_timer();
+            update_due();
             fired.fire(*this, fired.when);
         } else if (event_due) {
             auto fire = std::move(const_cast<Event&>(events_.top()).fire);
             events_.pop();
+            update_due();
             fire();
         } else {
             break;
@@ -117,8 +115,8 @@ void Machine::run_due_events() {
 
 void Machine::charge(Clock clocks) {
     now_ += clocks;
-    if (next_due() <= now_) run_due_events();
-    if (on_cpu() && now_ >= budget_end_) yield_to_host();
+    if (due_ <= now_) run_due_events();
+    if (now_ >= budget_end_ && on_cpu()) yield_to_host();
 }
 
 // ---------------------------------------------------------------- interrupts
@@ -268,7 +266,7 @@ void Machine::idle(Clock target) {
     bool was = if_flag_;
     if_flag_ = true;  // a waiting BIOS routine runs with interrupts enabled
     Clock until = budget_end_ < target ? budget_end_ : target;
-    if (next_due() < until) until = next_due();
+    if (due_ < until) until = due_;
     if (until > now_) now_ = until;
     run_due_events();
     if_flag_ = was;

@@ -233,9 +233,8 @@ private:
     };
     std::array<Timer, TIMER_SLOTS> timers_{};
     int first_timer_ = TIMER_SLOTS;  // the slot due first, or TIMER_SLOTS when none is set
-    void find_first_timer();
-    // When the next event or timer is due.
-    Clock next_due() const;
+    Clock due_ = ~Clock(0);          // when the first event or timer is due
+    void update_due();
     bool if_flag_ = true;
     int depth_ = 0;
     Instance* instance_ = nullptr;

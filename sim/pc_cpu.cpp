@@ -54,22 +54,6 @@ void outb(uint16_t port, uint8_t value) { Machine::current().out(port, value); }
 FarPtr get_stack() { return Machine::current().stack(); }
 void set_stack(FarPtr top) { Machine::current().set_stack(top); }
 
-uint8_t peekb(uint16_t seg, uint16_t off) { return Machine::current().cpu_read8((uint32_t(seg) << 4) + off); }
-uint16_t peekw(uint16_t seg, uint16_t off) {
-    Machine& m = Machine::current();
-    uint32_t a = (uint32_t(seg) << 4) + off;
-    return uint16_t(m.cpu_read8(a) | (m.cpu_read8(a + 1) << 8));
-}
-void pokeb(uint16_t seg, uint16_t off, uint8_t value) {
-    Machine::current().cpu_write8((uint32_t(seg) << 4) + off, value);
-}
-void pokew(uint16_t seg, uint16_t off, uint16_t value) {
-    Machine& m = Machine::current();
-    uint32_t a = (uint32_t(seg) << 4) + off;
-    m.cpu_write8(a, uint8_t(value));
-    m.cpu_write8(a + 1, uint8_t(value >> 8));
-}
-
 namespace {
 // Whether [at, at + count) is plain memory: inside the megabyte (no wrap at
 // its end) and clear of the device window mapped into it.
@@ -78,6 +62,25 @@ bool plain_range(const Machine& m, uint32_t at, uint32_t count) {
     return at + count <= m.window.begin || at >= m.window.end;
 }
 }  // namespace
+
+uint8_t peekb(uint16_t seg, uint16_t off) { return Machine::current().cpu_read8((uint32_t(seg) << 4) + off); }
+uint16_t peekw(uint16_t seg, uint16_t off) {
+    Machine& m = Machine::current();
+    uint32_t a = (uint32_t(seg) << 4) + off;
+    if (plain_range(m, a, 2)) return m.mem.read16(a);
+    return uint16_t(m.cpu_read8(a) | (m.cpu_read8(a + 1) << 8));
+}
+void pokeb(uint16_t seg, uint16_t off, uint8_t value) {
+    Machine::current().cpu_write8((uint32_t(seg) << 4) + off, value);
+}
+void pokew(uint16_t seg, uint16_t off, uint16_t value) {
+    Machine& m = Machine::current();
+    uint32_t a = (uint32_t(seg) << 4) + off;
+    if (plain_range(m, a, 2)) return m.mem.write16(a, value);
+    m.cpu_write8(a, uint8_t(value));
+    m.cpu_write8(a + 1, uint8_t(value >> 8));
+}
+
 
 void far_read(FarPtr src, void* dst, uint16_t count) {
     Machine& m = Machine::current();
