@@ -102,12 +102,13 @@ void entry_time(const fs::path& host, uint16_t& time, uint16_t& date) {
     struct stat st{};
     std::tm t{};
     time_t when = ::stat(host.c_str(), &st) == 0 ? st.st_mtime : 0;
-    gmtime_r(&when, &t);
+    localtime_r(&when, &t);
     time = dos_time_of(t);
     date = dos_date_of(t);
 }
 
-// The host keeps DOS times as UTC, so that they read back unchanged.
+// DOS times are local times, as on the host, so that a file written in the
+// virtual PC shows the same date and time on both sides.
 void set_descriptor_time(int fd, uint16_t time, uint16_t date) {
     std::tm t{};
     t.tm_year = ((date >> 9) & 0x7F) + 80;
@@ -116,7 +117,9 @@ void set_descriptor_time(int fd, uint16_t time, uint16_t date) {
     t.tm_hour = (time >> 11) & 0x1F;
     t.tm_min = (time >> 5) & 0x3F;
     t.tm_sec = (time & 0x1F) * 2;
-    struct timespec times[2] = {{timegm(&t), 0}, {timegm(&t), 0}};
+    t.tm_isdst = -1;
+    time_t when = mktime(&t);
+    struct timespec times[2] = {{when, 0}, {when, 0}};
     ::futimens(fd, times);
 }
 
