@@ -19,22 +19,21 @@ void report(benchmark::State& state, uint64_t slices) {
         benchmark::Counter(double(slices * SLICE) / double(sim::CLOCKS_PER_SECOND), benchmark::Counter::kIsRate);
 }
 
-// Timer ticks collected over the whole process, for callgrind's total.
-uint64_t g_ticks_collected = 0;
+// Virtual time collected over the whole process, for callgrind's total.
+sim::Clock g_clocks_collected = 0;
 
 // Lets virtual time run in slices for as long as the library asks.
 void run_slices(benchmark::State& state, sim::Pc& pc) {
     uint64_t slices = 0;
-    uint32_t ticks_before = pc.machine().mem.read16(0x46C) | uint32_t(pc.machine().mem.read16(0x46E)) << 16;
+    sim::Clock start = pc.machine().now();
     for (auto _ : state) {
         CALLGRIND_TOGGLE_COLLECT;
         pc.advance(SLICE);
         CALLGRIND_TOGGLE_COLLECT;
         ++slices;
     }
-    uint32_t ticks_after = pc.machine().mem.read16(0x46C) | uint32_t(pc.machine().mem.read16(0x46E)) << 16;
-    g_ticks_collected += ticks_after - ticks_before;
-    state.counters["ticks_collected_in_process"] = double(g_ticks_collected);
+    g_clocks_collected += pc.machine().now() - start;
+    state.counters["ticks_collected_in_process"] = double(g_clocks_collected / sim::CLOCKS_PER_TICK);
     report(state, slices);
 }
 
