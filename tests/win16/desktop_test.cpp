@@ -223,6 +223,75 @@ TEST_F(Desktop, DosPromptIsAFullScreenDosBoxWithTheRealModeChain) {
     EXPECT_TRUE(session().running());
 }
 
+// A library whose hook records every message retrieved anywhere.
+std::vector<MSG> g_retrieved;
+struct WatchData {
+    HHOOK hook;
+};
+void watch_hook(pc::Regs& r) {
+    PascalFrame f(r, 8);
+    INT code = f.integer();
+    WPARAM wp = f.word();
+    LPARAM lp = f.long_value();
+    g_retrieved.push_back(read_msg(dword_to_far(DWORD(lp))));
+    f.ret(DefHookProc(code, wp, lp, pc::far_of(&pc::globals_as<WatchData>().hook)));
+}
+void watch_install(pc::Regs& r) {
+    PascalFrame f(r, 0);
+    pc::globals_as<WatchData>().hook = SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&watch_hook));
+    f.ret(1);
+}
+void watch_libmain(pc::Regs& r) {
+    PascalFrame f(r, 10);
+    f.ret(1);
+}
+void watch_wep(pc::Regs& r) {
+    PascalFrame f(r, 2);
+    f.ret(1);
+}
+const Export watch_exports[] = {{"LIBMAIN", 1, &watch_libmain}, {"INSTALL", 2, &watch_install}, {"WEP", 3, &watch_wep}};
+const ModuleImage watch_image{.name = "WATCH", .kind = ModuleKind::library, .lib_main = &watch_libmain,
+                              .wep = &watch_wep, .exports = watch_exports, .data_size = sizeof(WatchData)};
+
+TEST_F(Desktop, TheLauncherAnnouncesEveryClosedWindowOfAnotherTask) {
+    register_module(watch_image);
+    install("C:\\WINDOWS\\WATCH.DLL", "WATCH");
+    start("WIN TEXTWIN");
+    UINT announced = 0;
+    run([&] {
+        call_pascal(GetProcAddress(LoadLibrary(GuestString("WATCH")), 2), {});
+        announced = RegisterWindowMessage(GuestString("otherwindowdestroyed"));
+    });
+    g_retrieved.clear();
+    keys("alt+F4");  // TEXTWIN
+    HWND launcher = window("LAUNCHER", "Programs");
+    int seen = 0;
+    for (const MSG& m : g_retrieved) seen += m.message == announced && m.hwnd == launcher;
+    EXPECT_EQ(seen, 1);
+    EXPECT_GE(announced, WM_REGISTERED_FIRST);
+}
+
+// What QM_WIN shows of the keyboard library's and the notification library's messages.
+TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
+    start("WIN");
+    HWND qm_win = window("QM_WIN", "QM_WIN");
+    LRESULT wants_check = -1, no_last_focus = -1;
+    run([&] {
+        PostMessage(qm_win, WM_USER + 1, 0x58, 1234);   // a key
+        PostMessage(qm_win, WM_USER + 1, 0x10, 1300);
+        PostMessage(qm_win, WM_USER + 2, 0xFFFF, 0);    // the focus window is disabled
+        PostMessage(qm_win, WM_USER + 3, 0, 4);         // a window closed
+        wants_check = SendMessage(qm_win, WM_USER + 3, 0x0123, 1);
+        no_last_focus = SendMessage(qm_win, WM_USER + 3, 0, 1);
+        SendMessage(qm_win, WM_USER + 3, 0x0123, 2);     // the focus was repaired
+    });
+    EXPECT_EQ(wants_check, 1);
+    EXPECT_EQ(no_last_focus, 0);
+    EXPECT_TRUE(on_screen("Last key: 10h   keys reported: 2"));
+    EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
+    EXPECT_TRUE(on_screen("Windows closed: 1"));
+}
+
 struct DosBoxSeen {
     int installed = -1, win_akt = -1;
 } g_dos_box;
