@@ -32,6 +32,12 @@ struct WindowInfo {
     std::vector<std::string> lines;  // backing grid of TextOut, one string per row
 };
 
+struct CaretInfo {
+    HWND hwnd = 0;  // 0: no caret
+    INT x = 0, y = 0;
+    bool visible = false;
+};
+
 struct TaskInfo {
     HTASK task = 0;  // the task's PSP
     std::string module;
@@ -104,6 +110,7 @@ public:
     virtual HWND find_window(const std::string& class_name, const std::string& title) const = 0;
     virtual HWND focus() const = 0;
     virtual HWND active() const = 0;
+    virtual CaretInfo caret() const = 0;
 
     virtual std::vector<TaskInfo> tasks() const = 0;  // ended ones too, in start order
     // Exit code of the last ended task of `module`, -1 when none ended.

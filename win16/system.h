@@ -151,6 +151,7 @@ public:
     HWND find_window(const std::string& class_name, const std::string& title) const override;
     HWND focus() const override { return focus_; }
     HWND active() const override { return active_; }
+    CaretInfo caret() const override { return caret_; }
     std::vector<TaskInfo> tasks() const override;
     int exit_code(const std::string& module) const override;
     std::vector<MSG> queue(HTASK task) const override;
@@ -182,6 +183,7 @@ public:
     HWND focus_ = 0;
     HWND active_ = 0;
     HWND next_hwnd = 0x0100;
+    CaretInfo caret_;
     std::vector<WindowClass> classes;
 
     std::vector<Hook> hook_chain;  // newest first

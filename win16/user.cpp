@@ -90,6 +90,7 @@ void forget(System& s, HWND h) {
         if (w.parent == h) children.push_back(c);
     for (HWND c : children) forget(s, c);
     std::erase(s.zorder, h);
+    if (s.caret_.hwnd == h) s.caret_ = CaretInfo{};
     if (s.focus_ == h) s.focus_ = 0;
     if (s.active_ == h) s.active_ = 0;
     s.window_table.erase(h);

@@ -13,10 +13,6 @@ namespace win16 {
 
 namespace {
 
-struct WinData {
-    uint8_t saved_mode;
-};
-
 void reset(System& s) {
     s.task_list.clear();
     s.current = nullptr;
@@ -25,6 +21,7 @@ void reset(System& s) {
     s.window_table.clear();
     s.zorder.clear();
     s.focus_ = s.active_ = 0;
+    s.caret_ = CaretInfo{};
     s.classes.clear();
     s.hook_chain.clear();
     s.hook_walks = 0;
@@ -81,13 +78,6 @@ void set_mode3() {
     pc::int86(0x10, r);
 }
 
-uint8_t video_mode() {
-    pc::Regs r{};
-    r.ax = 0x0F00;
-    pc::int86(0x10, r);
-    return r.al();
-}
-
 void run_dos_session(System& s, const std::string& program, const std::string& tail) {
     remove_protected_mode(s);
     if (desktop_hooks().dos_session) {
@@ -142,6 +132,17 @@ void end_session(System& s) {
     s.m.windows_standard = false;
 }
 
+// "[/S] [program [args]]": whether /S (standard mode) is given; `program` gets the rest.
+bool parse_command_line(sim::Machine& m, std::string& program) {
+    std::string tail = sim::read_asciiz(m, pc::dos_get_psp(), pc::PSP_TAIL, 127);
+    tail = tail.substr(0, tail.find('\r'));
+    size_t start = tail.find_first_not_of(' ');
+    tail = start == std::string::npos ? "" : tail.substr(start);
+    bool standard = upper(tail.substr(0, 2)) == "/S" && (tail.size() == 2 || tail[2] == ' ');
+    program = standard ? (tail.size() > 3 ? tail.substr(3) : "") : tail;
+    return standard;
+}
+
 int win_main() {
     if (up::IsWinAkt() != 0) {
         pc::dos_write_string_dollar("Windows is already running.\r\n$");
@@ -149,15 +150,10 @@ int win_main() {
     }
     sim::Machine& m = sim::Machine::current();
     System& s = system_of(m);
-    std::string tail = sim::read_asciiz(m, pc::dos_get_psp(), pc::PSP_TAIL, 127);
-    tail = tail.substr(0, tail.find('\r'));
-    size_t start = tail.find_first_not_of(' ');
-    tail = start == std::string::npos ? "" : tail.substr(start);
-    bool standard = upper(tail.substr(0, 2)) == "/S" && (tail.size() == 2 || tail[2] == ' ');
-    if (standard) tail = tail.size() > 3 ? tail.substr(3) : "";
+    std::string tail;
+    bool standard = parse_command_line(m, tail);
 
     reset(s);
-    pc::globals_as<WinData>().saved_mode = video_mode();
     set_mode3();
     m.windows_running = true;
     m.windows_standard = standard;
@@ -182,7 +178,7 @@ int win_main() {
 }  // namespace
 
 // The code size leaves room below WIN's stack for what the session's own calls push.
-extern const pc::ProgramImage win_image = {&win_main, 4096, uint16_t(sizeof(WinData))};
+extern const pc::ProgramImage win_image = {&win_main, 4096, 16};
 
 void register_windows() { sim::programs().add("WIN", win_image); }
 

@@ -343,6 +343,19 @@ void EndPaint(HWND hwnd, pc::FarPtr lpPaint);
 // Text in character cells of the window's backing grid.
 BOOL TextOut(HDC hdc, INT x, INT y, LPCSTR lpString, INT nCount);
 
+// Position and size in character cells.
+BOOL MoveWindow(HWND hwnd, INT x, INT y, INT nWidth, INT nHeight, BOOL bRepaint);
+void GetWindowRect(HWND hwnd, pc::FarPtr lpRect);  // a RECT
+void GetClientRect(HWND hwnd, pc::FarPtr lpRect);
+
+// The one caret of the system, in cells of its window.
+void CreateCaret(HWND hwnd, HANDLE hBitmap, INT nWidth, INT nHeight);
+void DestroyCaret();
+void SetCaretPos(INT x, INT y);
+void GetCaretPos(pc::FarPtr lpPoint);  // a POINT
+void ShowCaret(HWND hwnd);
+void HideCaret(HWND hwnd);
+
 UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, FARPROC lpTimerFunc);
 BOOL KillTimer(HWND hwnd, UINT nIDEvent);
 

@@ -82,6 +82,11 @@ TEST_F(Keyboard, ExtendedKeysCarryBit24AndF10IsASystemKey) {
                                         {WM_SYSKEYUP, VK_F10, 0xC0440001}}));
 }
 
+TEST_F(Keyboard, PauseIsOneKeyFromItsE1Sequences) {
+    type({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5});
+    EXPECT_EQ(keys(), (std::vector<Key>{{WM_KEYDOWN, VK_PAUSE, 0x00450001}, {WM_KEYUP, VK_PAUSE, 0xC0450001}}));
+}
+
 TEST_F(Keyboard, ShiftAndCapsLockDecideTheCaseAndTheKeyStateFollowsRemovedKeys) {
     type({0x2A, 0x2D, 0xAD});
     EXPECT_EQ(session().key_state()[VK_SHIFT] & 0x80, 0x80);

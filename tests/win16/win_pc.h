@@ -22,7 +22,7 @@ protected:
         sim::set_root_environment(pc.machine(), {"PATH=C:\\WINDOWS;C:\\QM", "COMSPEC=C:\\COMMAND.COM"});
         pc.install_program("C:\\WINDOWS\\WIN.COM", "WIN");
         pc.put_file("C:\\WINDOWS\\WIN.INI", "[windows]\r\nrun=\r\n");
-        pc.put_file("C:\\WINDOWS\\SYSTEM\\README.TXT", "");
+        std::filesystem::create_directories(pc.drive() / "WINDOWS" / "SYSTEM");
     }
 
     sim::Machine& m() { return pc.machine(); }

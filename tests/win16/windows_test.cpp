@@ -123,4 +123,25 @@ TEST_F(Windows, DestroyingTheActiveWindowActivatesTheNextAndAltF4Closes) {
     EXPECT_EQ(session().exit_code("PROBE"), 0);
 }
 
+TEST_F(Windows, PlacementAndTheCaretAreInCellsAndTheCaretGoesWithItsWindow) {
+    RECT rect{};
+    run([&] {
+        MoveWindow(a, 3, 4, 30, 6, TRUE);
+        GuestLocal r(sizeof(RECT));
+        GetWindowRect(a, r.ptr());
+        pc::far_read(r.ptr(), &rect, sizeof rect);
+        CreateCaret(a, 0, 1, 1);
+        SetCaretPos(5, 2);
+        ShowCaret(a);
+    });
+    EXPECT_EQ(rect.left, 3);
+    EXPECT_EQ(rect.bottom, 10);
+    CaretInfo c = session().caret();
+    EXPECT_EQ(c.hwnd, a);
+    EXPECT_EQ(c.x, 5);
+    EXPECT_TRUE(c.visible);
+    run([&] { DestroyWindow(a); });
+    EXPECT_EQ(session().caret().hwnd, 0);
+}
+
 }  // namespace
