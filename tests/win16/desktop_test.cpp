@@ -94,6 +94,10 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     EXPECT_EQ(session().window(session().focus())->parent, textwin);  // its field has the focus
     type("hello");
     EXPECT_TRUE(on_screen("hello"));
+    auto field_box = session().window(session().focus());
+    auto main_box = session().window(textwin);
+    EXPECT_EQ(m().mem.read8(0x450), main_box->x + 1 + field_box->x + 5);  // the cursor after "hello"
+    EXPECT_EQ(m().mem.read8(0x451), main_box->y + 1 + field_box->y);
     keys("alt+Tab");
     EXPECT_NE(session().active(), textwin);
     while (session().active() != textwin) keys("alt+Tab");
