@@ -8,6 +8,9 @@
 #include "sim/video/screen.h"
 #include "tests/win16/win_pc.h"
 #include "up/codstr.h"
+#include "up/eidaform.h"
+#include "up/eidawrit.h"
+#include "up/makeind0.h"
 #include "up/isqminst.h"
 #include "up/iswinakt.h"
 #include "up/qmfkti15.h"
@@ -295,6 +298,45 @@ TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
     EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
     EXPECT_TRUE(on_screen("Windows closed: 1"));
 }
+
+// A macro "WIN TEXTWIN" Enter "abc" whose last three words the DOS controller
+// holds back: played at the prompt, it starts Windows, and QM_WIN types the
+// three words into TEXTWIN, when the active-settings file's macro holds the
+// same tail; otherwise they are not QM_WIN's to type.
+const std::vector<uint16_t> g_macro = {0x1157, 0x1749, 0x314E, 0x3920, 0x1454, 0x1245, 0x2D58, 0x1454,
+                                       0x1157, 0x1749, 0x314E, 0x1C0D, 0x1E61, 0x3062, 0x2E63};
+constexpr int16_t HELD_BACK = 3;
+int16_t g_file_tail = 0;
+
+class HeldBackTail : public Desktop, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(HeldBackTail, TypedIntoTheWindowOnlyWhenTheFileAgrees) {
+    g_file_tail = GetParam();
+    with_dos_controller();
+    pc.add_program("MAKEMAC", [] {
+        char menu[80];
+        up::MakEinD0("C:\\QM\\@QM$ADAT.DAT", menu);
+        return up::SetMakro("C:\\QM\\@QM$ADAT.DAT", g_macro.data(), int(g_macro.size()), g_file_tail, up::NEU);
+    });
+    ASSERT_EQ(pc.run("C:\\MAKEMAC.EXE"), 0);
+    pc.add_program("PLAYER", [] {
+        up::QMFKTI15(up::FKT_TNI_CLEAR, 0, 0);
+        for (uint16_t w : g_macro) up::QMFKTI15(up::FKT_TNI_ADD, w, 0);
+        up::QMFKTI15(up::FKT_TNI_REST, uint16_t(HELD_BACK), 0);
+        return int(up::QMFKTI15(up::FKT_TNI_PLAY, 0, 0));
+    });
+    pc.start("C:\\COMMAND.COM");
+    type("PLAYER\r");
+    pc.advance(3 * sim::SECOND);
+    settle();
+    ASSERT_TRUE(session().running());
+    HWND textwin = window("TEXTWIN", "TEXTWIN");
+    ASSERT_NE(textwin, 0);
+    ASSERT_EQ(session().window(session().focus())->parent, textwin);
+    EXPECT_EQ(session().window(session().focus())->lines.at(0).substr(0, 4), GetParam() == HELD_BACK ? "abc " : "    ");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileTail, HeldBackTail, ::testing::Values(HELD_BACK, int16_t(2)));
 
 struct DosBoxSeen {
     int installed = -1, win_akt = -1;
