@@ -70,21 +70,56 @@ Machine::~Machine() {
 
 void Machine::schedule(Clock when, std::function<void()> fire) {
     events_.push(Event{when < now_ ? now_ : when, seq_++, std::move(fire)});
+    update_due();
 }
 
+void Machine::set_timer(TimerSlot slot, Clock when, TimerFn fire) {
+    timers_[slot] = Timer{when < now_ ? now_ : when, seq_++, fire};
+    update_due();
+}
+
+void Machine::update_due() {
+    int first = TIMER_SLOTS;
+    for (int i = 0; i < TIMER_SLOTS; ++i) {
+        const Timer& t = timers_[i];
+        if (t.fire && (first == TIMER_SLOTS || t.when < timers_[first].when ||
+                       (t.when == timers_[first].when && t.seq < timers_[first].seq)))
+            first = i;
+    }
+    first_timer_ = first;
+    due_ = events_.empty() ? ~Clock(0) : events_.top().when;
+    if (first < TIMER_SLOTS && timers_[first].when < due_) due_ = timers_[first].when;
+}
+
+// Events and timers fire in the order of their times, and those due at the
+// same time in the order they were set.
 void Machine::run_due_events() {
-    while (!events_.empty() && events_.top().when <= now_) {
-        auto fire = std::move(const_cast<Event&>(events_.top()).fire);
-        events_.pop();
-        fire();
+    for (;;) {
+        int t = first_timer_;
+        bool timer_due = t < TIMER_SLOTS && timers_[t].when <= now_;
+        bool event_due = !events_.empty() && events_.top().when <= now_;
+        if (timer_due && (!event_due || timers_[t].when < events_.top().when ||
+                          (timers_[t].when == events_.top().when && timers_[t].seq < events_.top().seq))) {
+            Timer fired = timers_[t];
+            timers_[t] = Timer{};
+            update_due();
+            fired.fire(*this, fired.when);
+        } else if (event_due) {
+            auto fire = std::move(const_cast<Event&>(events_.top()).fire);
+            events_.pop();
+            update_due();
+            fire();
+        } else {
+            break;
+        }
     }
     deliver_interrupts();
 }
 
 void Machine::charge(Clock clocks) {
     now_ += clocks;
-    if (!events_.empty() && events_.top().when <= now_) run_due_events();
-    if (on_cpu() && now_ >= budget_end_) yield_to_host();
+    if (due_ <= now_) run_due_events();
+    if (now_ >= budget_end_ && on_cpu()) yield_to_host();
 }
 
 // ---------------------------------------------------------------- interrupts
@@ -247,18 +282,27 @@ uint16_t Machine::call_as_interrupt(pc::FarPtr target, pc::Regs& r) {
 
 // ---------------------------------------------------------------- ports
 
-void Machine::map_port(uint16_t port, PortHandler h) { ports_[port] = std::move(h); }
+void Machine::map_port(uint16_t port, PortHandler h) {
+    if (port < LOW_PORTS) low_ports_[port] = std::move(h);
+    else high_ports_[port] = std::move(h);
+}
+
+const PortHandler* Machine::port_handler(uint16_t port) const {
+    if (port < LOW_PORTS) return &low_ports_[port];
+    auto it = high_ports_.find(port);
+    return it == high_ports_.end() ? nullptr : &it->second;
+}
 
 uint8_t Machine::in(uint16_t port) {
     charge(1);
-    auto it = ports_.find(port);
-    return (it != ports_.end() && it->second.read) ? it->second.read() : 0xFF;
+    const PortHandler* h = port_handler(port);
+    return (h && h->read) ? h->read() : 0xFF;
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
     charge(1);
-    auto it = ports_.find(port);
-    if (it != ports_.end() && it->second.write) it->second.write(value);
+    const PortHandler* h = port_handler(port);
+    if (h && h->write) h->write(value);
     deliver_interrupts();
 }
 
@@ -277,7 +321,7 @@ void Machine::idle(Clock target) {
     bool was = if_flag_;
     if_flag_ = true;  // a waiting BIOS routine runs with interrupts enabled
     Clock until = budget_end_ < target ? budget_end_ : target;
-    if (!events_.empty() && events_.top().when < until) until = events_.top().when;
+    if (due_ < until) until = due_;
     if (until > now_) now_ = until;
     run_due_events();
     if_flag_ = was;

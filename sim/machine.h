@@ -1,6 +1,7 @@
 // The virtual PC: memory, time, interrupt controller, ports, the CPU's
 // interrupt flag and the far entry points through which host code is reached.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <array>
 #include <functional>
@@ -57,6 +58,16 @@ struct MemoryWindow {
     std::function<uint8_t(uint32_t linear)> read;
     std::function<void(uint32_t linear, uint8_t value)> write;
 };
+
+class Machine;
+
+// What fires when a timer slot's time has come; `when` is the time it was set for.
+using TimerFn = void (*)(Machine& m, Clock when);
+
+// Timers re-armed all the time (the 18.2 Hz tick, the keyboard's next byte)
+// have a slot each instead of an event per firing. Setting a slot replaces
+// the time it was set for.
+enum TimerSlot { TIMER_TICK, TIMER_KEYBOARD, TIMER_SLOTS };
 
 struct PortHandler {
     std::function<uint8_t()> read;
@@ -123,6 +134,7 @@ public:
     // ---- time and events
     Clock now() const { return now_; }
     void schedule(Clock when, std::function<void()> fire);
+    void set_timer(TimerSlot slot, Clock when, TimerFn fire);
     // Runs every event that is due and delivers the interrupts they raise.
     void run_due_events();
     // Costs of platform calls, so that code polling a port or a BIOS call sees time pass.
@@ -245,13 +257,26 @@ private:
     Clock now_ = 0;
     uint64_t seq_ = 0;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
+    struct Timer {
+        Clock when = ~Clock(0);  // not set
+        uint64_t seq = 0;
+        TimerFn fire = nullptr;
+    };
+    std::array<Timer, TIMER_SLOTS> timers_{};
+    int first_timer_ = TIMER_SLOTS;  // the slot due first, or TIMER_SLOTS when none is set
+    Clock due_ = ~Clock(0);          // when the first event or timer is due
+    void update_due();
     bool if_flag_ = true;
     int depth_ = 0;
     Instance* instance_ = nullptr;
     pc::FarPtr stack_{0xFFFE, 0x0000};
     std::unordered_map<uint32_t, Entry> entries_;
     std::unordered_map<uint16_t, uint16_t> next_system_offset_;
-    std::unordered_map<uint16_t, PortHandler> ports_;
+    // Ports below 400h (all a PC/AT has on its board) in a flat table.
+    static constexpr uint16_t LOW_PORTS = 0x400;
+    std::unique_ptr<PortHandler[]> low_ports_{new PortHandler[LOW_PORTS]};
+    std::unordered_map<uint16_t, PortHandler> high_ports_;
+    const PortHandler* port_handler(uint16_t port) const;
 
     std::unique_ptr<Fiber> cpu_;
     Fiber* guest_ = nullptr;  // the fiber guest code runs on; null: the CPU fiber

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/types.h"
+#include "sim/dos/folders.h"
 #include "sim/dos/programs.h"
 
 namespace sim {
@@ -52,6 +53,7 @@ struct Dos {
     std::vector<std::unique_ptr<Instance>> instances;
     uint16_t transfer_top = 0;  // free offset in the transfer segment used by pc/dos calls
     std::string captured_output;  // everything written to the console device, for tests
+    FolderCache folders;          // host folder listings of drive C:
     uint16_t year = 1994;  // the DOS date; the time of day is the BIOS tick count
     uint8_t month = 3, day = 15;
 

@@ -179,6 +179,39 @@ TEST_F(Queues, APeekWithoutRemovingAndTheGetEachCallTheHookWithTheQueuedOriginal
     EXPECT_EQ(session().exit_code("PEEKER"), 3);
 }
 
+void observing_hook(pc::Regs& r) {
+    PascalFrame f(r, 8);
+    f.integer(), f.word();
+    g_hooked.push_back(read_msg(f.far_ptr()).message);
+    f.ret(0);
+}
+
+TEST_F(Queues, PaintAndTimerMessagesAreRetrievedAndHookedButUpdateWindowSendsDirectly) {
+    start_both();
+    g_hooked.clear();
+    probe_log().received.clear();
+    run([&] {
+        SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&observing_hook));
+        InvalidateRect(a, NULL_FAR, TRUE);
+    });
+    EXPECT_EQ(std::count(g_hooked.begin(), g_hooked.end(), WM_PAINT), 1);  // validated by DefWindowProc
+    run([&] {
+        InvalidateRect(b, NULL_FAR, TRUE);
+        UpdateWindow(b);
+    });
+    EXPECT_EQ(std::count(g_hooked.begin(), g_hooked.end(), WM_PAINT), 1);
+    auto to_b = win16::testing::messages_to(b);
+    EXPECT_EQ(std::count(to_b.begin(), to_b.end(), WM_PAINT), 1);
+    run([&] { SetTimer(a, 7, 100, NULL_FAR); });
+    pc.advance_ms(350);
+    run([&] { KillTimer(a, 7); });
+    long timers = std::count(g_hooked.begin(), g_hooked.end(), WM_TIMER);
+    EXPECT_GE(timers, 2);
+    EXPECT_LE(timers, 4);
+    pc.advance_ms(300);
+    EXPECT_EQ(std::count(g_hooked.begin(), g_hooked.end(), WM_TIMER), timers);
+}
+
 // WinExec: the new task runs up to its first yield before WinExec returns.
 std::vector<std::string> g_events;
 

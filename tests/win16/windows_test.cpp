@@ -144,4 +144,31 @@ TEST_F(Windows, PlacementAndTheCaretAreInCellsAndTheCaretGoesWithItsWindow) {
     EXPECT_EQ(session().caret().hwnd, 0);
 }
 
+TEST_F(Windows, CallsWithAnInvalidHandleFailQuietly) {
+    const HWND bad = 0x7777;
+    run([&] {
+        GuestLocal buf(32);
+        write_far_string(buf.ptr(), "x");
+        EXPECT_EQ(DestroyWindow(bad), FALSE);
+        EXPECT_EQ(ShowWindow(bad, SW_SHOWNORMAL), FALSE);
+        EXPECT_EQ(SetFocus(bad), 0);
+        EXPECT_EQ(SetActiveWindow(bad), 0);
+        EXPECT_EQ(EnableWindow(bad, FALSE), FALSE);
+        SetWindowText(bad, buf.ptr());
+        EXPECT_EQ(GetWindowText(bad, buf.ptr(), 32), 0);
+        EXPECT_EQ(BeginPaint(bad, buf.ptr()), 0);
+        EXPECT_EQ(TextOut(bad, 0, 0, buf.ptr(), 1), FALSE);
+        EXPECT_EQ(SetTimer(bad, 1, 100, NULL_FAR), 0u);
+        EXPECT_EQ(MoveWindow(bad, 0, 0, 1, 1, TRUE), FALSE);
+        EXPECT_EQ(GetParent(bad), 0);
+        EXPECT_EQ(GetWindowTask(bad), 0);
+        FreeLibrary(bad);
+        EXPECT_TRUE(pc::is_null(GetProcAddress(bad, 1)));
+        EXPECT_EQ(UnhookWindowsHook(WH_GETMESSAGE, pc::FarPtr{1, 2}), FALSE);
+        EXPECT_EQ(SetWindowsHook(WH_GETMESSAGE + 1, pc::FarPtr{1, 2}), 0u);
+    });
+    EXPECT_EQ(session().focus(), a);
+    EXPECT_EQ(m().stray_calls, 0);
+}
+
 }  // namespace
