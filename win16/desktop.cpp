@@ -1,6 +1,7 @@
 // The desktop: the compositor that draws the session's windows into video
 // memory, and the launcher task (program list, DOS prompt, Exit Windows, a
 // Run line, and a bottom line with the exit code of each program that ends).
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -78,8 +79,16 @@ std::vector<std::string> launcher_lines(const DesktopState& st) {
 
 INT window_height(const DesktopState& st) { return INT(item_count(st) + 3); }
 
+// The caret sits at the chosen entry, or after the text of the Run line.
+void place_caret(const DesktopState& st) {
+    int col = item_at(st, st.selected) == Item::run_line ? 6 + int(st.run.size()) : 0;
+    SetCaretPos(INT(std::min(col, TEXT_W - 1)), INT(st.selected));
+}
+
 void refresh(const DesktopState& st) {
-    if (st.hwnd) InvalidateRect(st.hwnd, NULL_FAR, TRUE);
+    if (!st.hwnd) return;
+    InvalidateRect(st.hwnd, NULL_FAR, TRUE);
+    if (GetFocus() == st.hwnd) place_caret(st);
 }
 
 void paint(HWND hwnd, const DesktopState& st) {
@@ -157,6 +166,12 @@ LRESULT launcher_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN: key_down(st, wParam); break;
         case WM_CHAR: typed(st, char(wParam)); break;
         case WM_CLOSE: st.confirm_exit = true; break;  // Alt+F4: asks first
+        case WM_SETFOCUS:
+            CreateCaret(hwnd, 0, 1, 1);
+            place_caret(st);
+            ShowCaret(hwnd);
+            return 0;
+        case WM_KILLFOCUS: DestroyCaret(); return 0;
         case WM_PAINT: paint(hwnd, st); return 0;
         case WM_DESTROY: PostQuitMessage(0); return 0;
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -192,11 +207,6 @@ void compose() {
     sim::Machine& m = sim::Machine::current();
     Session& s = session(m);
     DesktopView view = view_of(s);
-    const DesktopState& st = state();
-    if (st.hwnd && view.focus == st.hwnd)
-        if (auto w = s.window(st.hwnd))
-            view.caret = Caret{w->y + 1 + int(st.selected),
-                               w->x + 1 + (item_at(st, st.selected) == Item::run_line ? 6 + int(st.run.size()) : 0)};
     std::optional<Caret> cursor;
     ScreenPicture picture = draw_desktop(view, cursor);
     show_picture(picture, cursor);

@@ -13,6 +13,7 @@
 #include "pc/program.h"
 #include "sim/machine.h"
 #include "up/pr_user.h"
+#include "up/aktueins.h"
 #include "up/qmfkti15.h"
 #include "up/userdat.h"
 #include "win16/module.h"
@@ -164,10 +165,27 @@ void type_next_key(QmWinData& d) {
 void start_typing(QmWinData& d, const uint16_t* words, int n) {
     d.type_next = d.key_next = d.key_count = 0;
     d.type_count = int16_t(n);
-    std::memcpy(d.type_words, words, size_t(n) * sizeof(uint16_t));
+    std::memmove(d.type_words, words, size_t(n) * sizeof(uint16_t));
     if (n == 0) return;
+    // The first key goes at the first tick, to the window active then.
     if (!d.timer_on) d.timer_on = SetTimer(d.hwnd, QW_TIMER_TYPING, TYPING_PERIOD_MS, NULL_FAR) != 0;
-    type_next_key(d);
+    if (!d.timer_on) type_next_key(d);
+}
+
+// At start: the words the DOS controller held back of the list it played
+// last, when the active-settings file's list agrees; otherwise they belong to
+// the DOS playback and nothing is typed.
+void type_held_back_tail(QmWinData& d, uint8_t kind, uint16_t held_back) {
+    if ((kind != PLAY_KIND_MACRO && kind != PLAY_KIND_AFTER_LOGIN) || held_back == 0) return;
+    GuestString name(up::ADAT_NAME);
+    GuestLocal of(sizeof(OFSTRUCT));
+    if (OpenFile(name, of.ptr(), OF_EXIST) == HFILE_ERROR) return;
+    std::string path = read_far_string(pc::FarPtr{uint16_t(of.ptr().off + OFS_PATHNAME), of.ptr().seg}, 128);
+    int16_t n = 0, rest = 0;
+    if (read_played_list(path.c_str(), kind, d.type_words, QW_TNI_MAX, n, rest) != 0) return;
+    if (rest != int16_t(held_back) || rest > n) return;
+    std::memmove(d.type_words, d.type_words + (n - rest), size_t(rest) * sizeof(uint16_t));
+    start_typing(d, d.type_words, rest);
 }
 
 // Function 55: the held-back tail of its macro list, or the whole list when it has none.
@@ -341,6 +359,7 @@ int qm_win_main(HINSTANCE hInstance, HINSTANCE, LPSTR lpszCmdLine, INT) {
     d.dos_present = (last.ch() & ST_TSR_ANSWERED) != 0;
     hook_int15(d);
     load_libraries(d);
+    if (d.dos_present) type_held_back_tail(d, last.dl(), last.di);
     refresh();
     int code = message_loop();
     unhook_int15(d);

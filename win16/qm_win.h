@@ -114,6 +114,13 @@ void qm_win_answer(QmWinData& d, pc::Regs& r);
 // The INT 15h handler: QM_WIN's entry, in the caller's context with QM_WIN's DS.
 void qm_win_int15(pc::Regs& r);
 
+// Kinds of key list playback function 82 reports.
+constexpr uint8_t PLAY_KIND_MACRO = 2;
+constexpr uint8_t PLAY_KIND_AFTER_LOGIN = 3;
+// Reads the after-login list (kind 3) or the macro list (kind 2) of a settings
+// file: its words (at most `capacity`) and its held-back tail. 0 or an error.
+int read_played_list(const char* file, uint8_t kind, uint16_t* words, int capacity, int16_t& n, int16_t& rest);
+
 // Maps a BIOS key word to the key messages that type it (shift around shifted
 // characters); returns how many it stored (0: a key it cannot type).
 int key_messages(uint16_t key_word, QwKeyMessage out[4]);

@@ -92,6 +92,10 @@ ScreenPicture draw_desktop(const DesktopView& view, std::optional<Caret>& cursor
     for (auto& row : p) row.fill(uint16_t(ATTR_DESKTOP << 8 | SHADE));
     Canvas c(p);
     cursor.reset();
+    std::optional<Caret> at_caret;
+    auto caret_in = [&](HWND h, Client client) {
+        if (view.caret.visible && view.caret.hwnd == h) at_caret = Caret{client.row + view.caret.y, client.col + view.caret.x};
+    };
     int icon_col = 1;
     for (auto it = view.top_level.rbegin(); it != view.top_level.rend(); ++it) {
         const WindowInfo& w = *it;
@@ -107,15 +111,18 @@ ScreenPicture draw_desktop(const DesktopView& view, std::optional<Caret>& cursor
         draw_frame(c, w, w.hwnd == view.active ? DOUBLE : SINGLE, attr);
         Client client = client_of(w);
         draw_lines(c, w.lines, client, attr);
-        if (w.hwnd == view.focus) cursor = view.caret ? *view.caret : end_of_text(w.lines, client);
+        if (w.hwnd == view.focus) cursor = end_of_text(w.lines, client);
+        caret_in(w.hwnd, client);
         for (const WindowInfo& child : view.children) {
             if (child.parent != w.hwnd || !child.visible) continue;
             Client inner{client.row + child.y, client.col + child.x, std::min<int>(child.width, client.width - child.x),
                          std::min<int>(child.height, client.height - child.y)};
             draw_lines(c, child.lines, inner, attr);
             if (child.hwnd == view.focus) cursor = end_of_text(child.lines, inner);
+            caret_in(child.hwnd, inner);
         }
     }
+    if (at_caret) cursor = at_caret;
     return p;
 }
 
@@ -137,6 +144,7 @@ DesktopView view_of(const Session& s) {
     }
     v.active = s.active();
     v.focus = s.focus();
+    v.caret = s.caret();
     return v;
 }
 

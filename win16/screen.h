@@ -30,13 +30,12 @@ struct DesktopView {
     std::vector<WindowInfo> children;   // of any of them
     HWND active = 0;
     HWND focus = 0;
-    // Where the cursor goes when a window has the focus but no text line ends
-    // there (the launcher names its own).
-    std::optional<Caret> caret;
+    CaretInfo caret;  // the system caret, in cells of its window's client area
 };
 
-// The picture of the desktop, and the caret of the focus window (none when no
-// window has the focus or it is hidden).
+// The picture of the desktop, and where the cursor goes: at the visible caret,
+// else after the last text of the focus window (none when no window has the
+// focus or it is hidden).
 ScreenPicture draw_desktop(const DesktopView& view, std::optional<Caret>& cursor);
 // Puts a picture into the text-mode video memory and the cursor there (INT 10h).
 void show_picture(const ScreenPicture& picture, const std::optional<Caret>& cursor);

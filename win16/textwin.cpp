@@ -35,6 +35,7 @@ void put_char(TextWinData& d, char c) {
         line[len] = c;
     }
     InvalidateRect(d.field, NULL_FAR, TRUE);
+    SetCaretPos(INT(std::strlen(d.text[d.row])), d.row);
 }
 
 void paint_lines(HWND hwnd, const char* const* lines, int n) {
@@ -53,6 +54,12 @@ LRESULT field_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TextWinData& d = data();
     switch (msg) {
         case WM_CHAR: put_char(d, char(wParam)); return 0;
+        case WM_SETFOCUS:
+            CreateCaret(hwnd, 0, 1, 1);
+            SetCaretPos(INT(std::strlen(d.text[d.row])), d.row);
+            ShowCaret(hwnd);
+            return 0;
+        case WM_KILLFOCUS: DestroyCaret(); return 0;
         case WM_PAINT: {
             const char* lines[FIELD_ROWS];
             for (int i = 0; i < FIELD_ROWS; ++i) lines[i] = d.text[i];

@@ -8,6 +8,9 @@
 #include "sim/video/screen.h"
 #include "tests/win16/win_pc.h"
 #include "up/codstr.h"
+#include "up/eidaform.h"
+#include "up/eidawrit.h"
+#include "up/makeind0.h"
 #include "up/isqminst.h"
 #include "up/iswinakt.h"
 #include "up/qmfkti15.h"
@@ -94,6 +97,10 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     EXPECT_EQ(session().window(session().focus())->parent, textwin);  // its field has the focus
     type("hello");
     EXPECT_TRUE(on_screen("hello"));
+    auto field_box = session().window(session().focus());
+    auto main_box = session().window(textwin);
+    EXPECT_EQ(m().mem.read8(0x450), main_box->x + 1 + field_box->x + 5);  // the cursor after "hello"
+    EXPECT_EQ(m().mem.read8(0x451), main_box->y + 1 + field_box->y);
     keys("alt+Tab");
     EXPECT_NE(session().active(), textwin);
     while (session().active() != textwin) keys("alt+Tab");
@@ -222,6 +229,114 @@ TEST_F(Desktop, DosPromptIsAFullScreenDosBoxWithTheRealModeChain) {
     EXPECT_TRUE(on_screen("Programs"));
     EXPECT_TRUE(session().running());
 }
+
+// A library whose hook records every message retrieved anywhere.
+std::vector<MSG> g_retrieved;
+struct WatchData {
+    HHOOK hook;
+};
+void watch_hook(pc::Regs& r) {
+    PascalFrame f(r, 8);
+    INT code = f.integer();
+    WPARAM wp = f.word();
+    LPARAM lp = f.long_value();
+    g_retrieved.push_back(read_msg(dword_to_far(DWORD(lp))));
+    f.ret(DefHookProc(code, wp, lp, pc::far_of(&pc::globals_as<WatchData>().hook)));
+}
+void watch_install(pc::Regs& r) {
+    PascalFrame f(r, 0);
+    pc::globals_as<WatchData>().hook = SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&watch_hook));
+    f.ret(1);
+}
+void watch_libmain(pc::Regs& r) {
+    PascalFrame f(r, 10);
+    f.ret(1);
+}
+void watch_wep(pc::Regs& r) {
+    PascalFrame f(r, 2);
+    f.ret(1);
+}
+const Export watch_exports[] = {{"LIBMAIN", 1, &watch_libmain}, {"INSTALL", 2, &watch_install}, {"WEP", 3, &watch_wep}};
+const ModuleImage watch_image{.name = "WATCH", .kind = ModuleKind::library, .lib_main = &watch_libmain,
+                              .wep = &watch_wep, .exports = watch_exports, .data_size = sizeof(WatchData)};
+
+TEST_F(Desktop, TheLauncherAnnouncesEveryClosedWindowOfAnotherTask) {
+    register_module(watch_image);
+    install("C:\\WINDOWS\\WATCH.DLL", "WATCH");
+    start("WIN TEXTWIN");
+    UINT announced = 0;
+    run([&] {
+        call_pascal(GetProcAddress(LoadLibrary(GuestString("WATCH")), 2), {});
+        announced = RegisterWindowMessage(GuestString("otherwindowdestroyed"));
+    });
+    g_retrieved.clear();
+    keys("alt+F4");  // TEXTWIN
+    HWND launcher = window("LAUNCHER", "Programs");
+    int seen = 0;
+    for (const MSG& m : g_retrieved) seen += m.message == announced && m.hwnd == launcher;
+    EXPECT_EQ(seen, 1);
+    EXPECT_GE(announced, WM_REGISTERED_FIRST);
+}
+
+// What QM_WIN shows of the keyboard library's and the notification library's messages.
+TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
+    start("WIN");
+    HWND qm_win = window("QM_WIN", "QM_WIN");
+    LRESULT wants_check = -1, no_last_focus = -1;
+    run([&] {
+        PostMessage(qm_win, WM_USER + 1, 0x58, 1234);   // a key
+        PostMessage(qm_win, WM_USER + 1, 0x10, 1300);
+        PostMessage(qm_win, WM_USER + 2, 0xFFFF, 0);    // the focus window is disabled
+        PostMessage(qm_win, WM_USER + 3, 0, 4);         // a window closed
+        wants_check = SendMessage(qm_win, WM_USER + 3, 0x0123, 1);
+        no_last_focus = SendMessage(qm_win, WM_USER + 3, 0, 1);
+        SendMessage(qm_win, WM_USER + 3, 0x0123, 2);     // the focus was repaired
+    });
+    EXPECT_EQ(wants_check, 1);
+    EXPECT_EQ(no_last_focus, 0);
+    EXPECT_TRUE(on_screen("Last key: 10h   keys reported: 2"));
+    EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
+    EXPECT_TRUE(on_screen("Windows closed: 1"));
+}
+
+// A macro "WIN TEXTWIN" Enter "abc" whose last three words the DOS controller
+// holds back: played at the prompt, it starts Windows, and QM_WIN types the
+// three words into TEXTWIN, when the active-settings file's macro holds the
+// same tail; otherwise they are not QM_WIN's to type.
+const std::vector<uint16_t> g_macro = {0x1157, 0x1749, 0x314E, 0x3920, 0x1454, 0x1245, 0x2D58, 0x1454,
+                                       0x1157, 0x1749, 0x314E, 0x1C0D, 0x1E61, 0x3062, 0x2E63};
+constexpr int16_t HELD_BACK = 3;
+int16_t g_file_tail = 0;
+
+class HeldBackTail : public Desktop, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(HeldBackTail, TypedIntoTheWindowOnlyWhenTheFileAgrees) {
+    g_file_tail = GetParam();
+    with_dos_controller();
+    pc.add_program("MAKEMAC", [] {
+        char menu[80];
+        up::MakEinD0("C:\\QM\\@QM$ADAT.DAT", menu);
+        return up::SetMakro("C:\\QM\\@QM$ADAT.DAT", g_macro.data(), int(g_macro.size()), g_file_tail, up::NEU);
+    });
+    ASSERT_EQ(pc.run("C:\\MAKEMAC.EXE"), 0);
+    pc.add_program("PLAYER", [] {
+        up::QMFKTI15(up::FKT_TNI_CLEAR, 0, 0);
+        for (uint16_t w : g_macro) up::QMFKTI15(up::FKT_TNI_ADD, w, 0);
+        up::QMFKTI15(up::FKT_TNI_REST, uint16_t(HELD_BACK), 0);
+        return int(up::QMFKTI15(up::FKT_TNI_PLAY, 0, 0));
+    });
+    pc.start("C:\\COMMAND.COM");
+    type("PLAYER\r");
+    pc.advance(3 * sim::SECOND);
+    settle();
+    ASSERT_TRUE(session().running());
+    HWND textwin = window("TEXTWIN", "TEXTWIN");
+    ASSERT_NE(textwin, 0);
+    ASSERT_EQ(session().window(session().focus())->parent, textwin);
+    EXPECT_EQ(session().window(session().focus())->lines.at(0).substr(0, 4), GetParam() == HELD_BACK ? "abc " : "    ");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileTail, HeldBackTail, ::testing::Values(HELD_BACK, int16_t(2)));
 
 struct DosBoxSeen {
     int installed = -1, win_akt = -1;

@@ -52,6 +52,23 @@ TEST(DesktopPicture, CursorAtTheFocusChildsText) {
     EXPECT_EQ(cursor->col, 14);
 }
 
+TEST(DesktopPicture, CursorAtTheVisibleCaret) {
+    DesktopView v;
+    v.top_level = {top(1, "RUN", 10, 5, 30, 6, {"first line", "second"})};
+    v.active = v.focus = 1;
+    v.caret = CaretInfo{1, 3, 1, true};
+    std::optional<Caret> cursor;
+    draw_desktop(v, cursor);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->row, 7);
+    EXPECT_EQ(cursor->col, 14);
+    v.caret.visible = false;  // a hidden caret: after the text
+    draw_desktop(v, cursor);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->row, 7);
+    EXPECT_EQ(cursor->col, 17);
+}
+
 TEST(DesktopPicture, HiddenIconicAndDisabledWindows) {
     DesktopView v;
     WindowInfo hidden = top(1, "HIDDEN", 0, 0, 20, 5, {"hidden text"});
