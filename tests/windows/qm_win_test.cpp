@@ -57,6 +57,18 @@ protected:
                 for (const std::string& line : w->lines) text += line;
         return text;
     }
+    // Both libraries unloaded once, with WEP(`exit_type`), their hooks gone before.
+    void expect_libraries_unloaded(INT exit_type) {
+        EXPECT_TRUE(session().hooks().empty());
+        for (const char* lib : {"QM_DLL", "MSGH_DLL"}) {
+            const ModuleInfo* mi = library(lib);
+            ASSERT_NE(mi, nullptr) << lib;
+            EXPECT_EQ(mi->usage, 0) << lib;
+            EXPECT_EQ(mi->wep_calls, 1) << lib;
+            EXPECT_EQ(mi->last_wep_code, exit_type) << lib;
+        }
+        EXPECT_EQ(session().diagnostics().hooks_dropped_at_free, 0) << "the hooks went before the libraries";
+    }
     // Lets QM_WIN type, one key per timer tick.
     void let_it_type() {
         pc.advance_ms(3000);
@@ -102,15 +114,7 @@ TEST_F(WithQmWin, ShutQmwStopsQmWinWithItsHooksAndLibraries) {
     start_session(false);
     EXPECT_EQ(run_tool("SHUT_QMW"), 1);
     EXPECT_EQ(session().find_window("QM_WIN", "QM_WIN"), 0);
-    EXPECT_TRUE(session().hooks().empty());
-    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) {
-        const ModuleInfo* mi = library(lib);
-        ASSERT_NE(mi, nullptr) << lib;
-        EXPECT_EQ(mi->usage, 0) << lib;
-        EXPECT_EQ(mi->wep_calls, 1) << lib;
-        EXPECT_EQ(mi->last_wep_code, WEP_FREE_DLL) << lib;
-    }
-    EXPECT_EQ(session().diagnostics().hooks_dropped_at_free, 0) << "the hooks went before the libraries";
+    expect_libraries_unloaded(WEP_FREE_DLL);
     EXPECT_EQ(run_tool("QMW_BYE"), 1) << "nothing to do";
     EXPECT_EQ(run_tool("SHUT_QMW"), 0) << "no controller left";
 }
@@ -118,14 +122,7 @@ TEST_F(WithQmWin, ShutQmwStopsQmWinWithItsHooksAndLibraries) {
 TEST_F(WithQmWin, LeavingWindowsWithQmWinRunningLeavesNoHookLibraryOrVector) {
     start_session(true);
     EXPECT_EQ(exit_windows(), 0);
-    EXPECT_TRUE(session().hooks().empty());
-    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) {
-        const ModuleInfo* mi = library(lib);
-        ASSERT_NE(mi, nullptr) << lib;
-        EXPECT_EQ(mi->usage, 0) << lib;
-        EXPECT_EQ(mi->wep_calls, 1) << lib;
-    }
-    EXPECT_EQ(session().diagnostics().hooks_dropped_at_free, 0);
+    expect_libraries_unloaded(WEP_SYSTEM_EXIT);
     EXPECT_EQ(session().diagnostics().unbalanced_pascal_calls, 0);
     EXPECT_EQ(real_mode_vectors(), vectors);
     EXPECT_EQ(m().stray_calls, 0);
