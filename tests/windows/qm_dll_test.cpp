@@ -116,6 +116,21 @@ TEST_F(QmDll, ANewKeyDownIsReportedWithItsMessageTimeAndARepeatedOneIsNot) {
     EXPECT_EQ(retrieved_keys().size(), 6u) << "every key message reaches the task";
 }
 
+TEST_F(QmDll, AKeyHeldAtTheKeyboardIsReportedAtItsPressAndItsFirstRepeatOnly) {
+    install();
+    focus(child(0));
+    constexpr uint8_t X = 0x2D, SHIFT = 0x2A;
+    type_scan_codes({SHIFT, X, X, X, X | 0x80, SHIFT | 0x80});
+    EXPECT_EQ(reported(), (Handles{VK_SHIFT, 'X', 'X'}));
+    auto keys = retrieved_keys();
+    ASSERT_EQ(keys.size(), 6u);
+    for (const MSG& k : keys) EXPECT_EQ(k.hwnd, child(0)) << "typed keys go to the focus already";
+    EXPECT_TRUE(notices(windows::NOTIFY_FOCUS).empty());
+    EXPECT_EQ(key_state('X') & 0x80, 0);
+    type_scan_codes({X, X | 0x80});
+    EXPECT_EQ(reported().size(), 4u) << "pressed again after the release";
+}
+
 TEST_F(QmDll, AKeyDownPeekedAndThenTakenIsReportedOnce) {
     install();
     HWND peeker = start_peeker();
