@@ -212,6 +212,18 @@ TEST_F(Queues, PaintAndTimerMessagesAreRetrievedAndHookedButUpdateWindowSendsDir
     EXPECT_EQ(std::count(g_hooked.begin(), g_hooked.end(), WM_TIMER), timers);
 }
 
+TEST_F(Queues, AHookProcedureOfATaskLeavesTheChainWhenTheTaskEnds) {
+    add_program("HOOKER", [](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&observing_hook));
+        return 0;
+    });
+    start_both();
+    run([] { WinExec(GuestString("HOOKER"), SW_SHOWNORMAL); });
+    EXPECT_TRUE(session().hooks().empty());
+    run([&] { PostMessage(a, WM_USER + 1, 0, 0); });
+    EXPECT_EQ(m().stray_calls, 0);
+}
+
 // WinExec: the new task runs up to its first yield before WinExec returns.
 std::vector<std::string> g_events;
 
