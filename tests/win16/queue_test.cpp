@@ -44,6 +44,17 @@ TEST_F(Queues, AFullQueueRefusesThePostAndCountsIt) {
     EXPECT_EQ(posted.back(), TRUE);
 }
 
+TEST_F(Queues, ABroadcastPostReachesEveryTopLevelWindow) {
+    start_both();
+    BOOL posted = FALSE;
+    run([&] { posted = PostMessage(HWND_BROADCAST, WM_USER + 4, 0, 0); });
+    EXPECT_EQ(posted, TRUE);
+    for (HWND h : {a, b}) {
+        auto got = win16::testing::messages_to(h);
+        EXPECT_EQ(std::count(got.begin(), got.end(), WM_USER + 4), 1) << h;
+    }
+}
+
 TEST_F(Queues, TheQueueCapacitySwitchSetsTheSizeOfNewQueues) {
     session().faults().queue_capacity = 3;
     start_both();
