@@ -2,6 +2,7 @@
 // tasks (also while the receiver itself waits in SendMessage), stale handles,
 // PeekMessage without removing, WinExec.
 #include "sim/keyboard/keyboard.h"
+#include "sim/shell/shell.h"
 #include "tests/win16/probe.h"
 #include "up/iswinakt.h"
 
@@ -42,6 +43,17 @@ TEST_F(Queues, AFullQueueRefusesThePostAndCountsIt) {
     // The probe has taken them out meanwhile: room again.
     run([&] { posted.push_back(PostMessage(a, WM_USER + 1, 9, 0)); });
     EXPECT_EQ(posted.back(), TRUE);
+}
+
+TEST_F(Queues, ABroadcastPostReachesEveryTopLevelWindow) {
+    start_both();
+    BOOL posted = FALSE;
+    run([&] { posted = PostMessage(HWND_BROADCAST, WM_USER + 4, 0, 0); });
+    EXPECT_EQ(posted, TRUE);
+    for (HWND h : {a, b}) {
+        auto got = win16::testing::messages_to(h);
+        EXPECT_EQ(std::count(got.begin(), got.end(), WM_USER + 4), 1) << h;
+    }
 }
 
 TEST_F(Queues, TheQueueCapacitySwitchSetsTheSizeOfNewQueues) {
@@ -212,6 +224,18 @@ TEST_F(Queues, PaintAndTimerMessagesAreRetrievedAndHookedButUpdateWindowSendsDir
     EXPECT_EQ(std::count(g_hooked.begin(), g_hooked.end(), WM_TIMER), timers);
 }
 
+TEST_F(Queues, AHookProcedureOfATaskLeavesTheChainWhenTheTaskEnds) {
+    add_program("HOOKER", [](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&observing_hook));
+        return 0;
+    });
+    start_both();
+    run([] { WinExec(GuestString("HOOKER"), SW_SHOWNORMAL); });
+    EXPECT_TRUE(session().hooks().empty());
+    run([&] { PostMessage(a, WM_USER + 1, 0, 0); });
+    EXPECT_EQ(m().stray_calls, 0);
+}
+
 // WinExec: the new task runs up to its first yield before WinExec returns.
 std::vector<std::string> g_events;
 
@@ -267,6 +291,20 @@ TEST_F(Queues, WinExecOfADosProgramRunsItInADosSessionWithWindowsDetected) {
     run([&] { got = WinExec(GuestString("C:\\DOSPROG.EXE"), SW_SHOWNORMAL); });
     EXPECT_GT(got, 31u);
     EXPECT_EQ(seen, 3);
+    EXPECT_TRUE(session().running());
+}
+
+TEST_F(Queues, ABatchFileRunsThroughTheCommandInterpreterInADosSession) {
+    sim::register_shell();
+    pc.install_program("C:\\COMMAND.COM", "COMMAND");
+    int runs = 0;
+    pc.add_program("DOSPROG", [&] { return ++runs, 0; });
+    pc.put_file("C:\\RUN.BAT", "DOSPROG\r\n");
+    start("WIN PROBE");
+    UINT got = 0;
+    run([&] { got = WinExec(GuestString("C:\\RUN.BAT"), SW_SHOWNORMAL); });
+    EXPECT_GT(got, 31u);
+    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(session().running());
 }
 
