@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/dos/dos.h"
 #include "sim/keyboard/input.h"
 #include "sim/shell/shell.h"
 #include "sim/video/screen.h"
@@ -10,9 +11,9 @@
 #include "up/codstr.h"
 #include "up/eidaform.h"
 #include "up/eidawrit.h"
-#include "up/makeind0.h"
 #include "up/isqminst.h"
 #include "up/iswinakt.h"
+#include "up/makeind0.h"
 #include "up/qmfkti15.h"
 #include "up/userdat.h"
 #include "win16/win_ini.h"
@@ -22,6 +23,21 @@ namespace {
 using namespace win16;
 
 std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
+
+// Owner and size of every memory block, free neighbours joined.
+std::vector<uint32_t> memory_blocks(sim::Machine& m) {
+    std::vector<uint32_t> out;
+    bool last_free = false;
+    for (uint32_t seg = sim::FIRST_MCB;; ) {
+        uint32_t at = seg << 4;
+        uint16_t owner = m.mem.read16(at + 1), size = m.mem.read16(at + 3);
+        if (owner == 0 && last_free) out.back() += size + 1u;
+        else out.push_back(owner), out.push_back(size);
+        last_free = owner == 0;
+        if (m.mem.read8(at) != 'M') return out;
+        seg += size + 1u;
+    }
+}
 
 // A user file with one user, name and password scrambled as the file keeps them.
 std::string user_file(const std::string& name, const std::string& password) {
@@ -114,8 +130,10 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     EXPECT_TRUE(on_screen("NOSUCH: error 2"));
 }
 
-TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithQmWinRunning) {
+TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithBothControllersAsBefore) {
+    with_dos_controller();
     auto vectors = vector_table(m());
+    auto blocks = memory_blocks(m());
     start("WIN");
     keys("alt+F4");
     EXPECT_TRUE(on_screen("Exit Windows? Enter: yes  Esc: no"));
@@ -129,6 +147,7 @@ TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithQmWinRunning) {
     EXPECT_FALSE(session().running());
     EXPECT_TRUE(session().hooks().empty());
     EXPECT_EQ(vector_table(m()), vectors);
+    EXPECT_EQ(memory_blocks(m()), blocks);
     EXPECT_EQ(session().diagnostics().unbalanced_pascal_calls, 0);
     EXPECT_EQ(m().stray_calls, 0);
 }
