@@ -347,7 +347,8 @@ HWND create_window(HINSTANCE hInstance) {
                         hInstance, NULL_FAR);
 }
 
-int qm_win_main(HINSTANCE hInstance, HINSTANCE, LPSTR lpszCmdLine, INT) {
+int qm_win_main(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, INT) {
+    if (hPrevInstance) return 1;  // one Windows-side controller: a second one would answer twice
     QmWinData& d = data();
     read_settings_of_start(d, read_far_string(lpszCmdLine, 127));
     SetMessageQueue(64);

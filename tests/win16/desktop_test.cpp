@@ -216,6 +216,22 @@ TEST_F(Desktop, QmWinLocksOnFunction28AndItsLoginUnlocksBothControllers) {
     EXPECT_EQ(dos_state.di, 1);
 }
 
+TEST_F(Desktop, ASecondQmWinEndsAtOnce) {
+    start("WIN");
+    run_line("QM_WIN");
+    EXPECT_TRUE(on_screen("QM_WIN ended: 1"));
+    int windows = 0;
+    for (HWND h : session().z_order()) windows += session().window(h)->class_name == "QM_WIN";
+    EXPECT_EQ(windows, 1);
+    int installed = -1;
+    add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        installed = up::ISQMINST();
+        return 0;
+    });
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(installed, up::QMWIN);
+}
+
 TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     start("WIN");
     int before = -1, after = -1;
