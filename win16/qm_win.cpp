@@ -319,6 +319,7 @@ LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             stop_timer(d);
+            unlock_windows(d);  // windows it disabled must not stay so without it
             end_session_cleanup(d);
             free_libraries(d);
             PostQuitMessage(0);

@@ -233,7 +233,11 @@ TEST_F(Desktop, ASecondQmWinEndsAtOnce) {
 }
 
 TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
+    pc.put_file("C:\\QM\\@QM$USER.DAT", user_file("anna", "secret"));
     start("WIN");
+    run_line("WINPROBE /LOCK");
+    HWND launcher = window("LAUNCHER", "Programs");
+    ASSERT_FALSE(session().window(launcher)->enabled);
     int before = -1, after = -1;
     add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         before = up::QMFKTI15(up::FKT_WIN_SHUTDOWN, 0, 0);
@@ -242,6 +246,7 @@ TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
     EXPECT_EQ(before, 0);
     EXPECT_EQ(window("QM_WIN", "QM_WIN"), 0);
+    EXPECT_TRUE(session().window(launcher)->enabled);  // what the lock disabled is enabled again
     EXPECT_EQ(session().exit_code("QM_WIN"), 0);
     add_program("ASKER2", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         after = up::QMFKTI15(up::FKT_PRESENT, 0, 0);
