@@ -153,6 +153,12 @@ void end_task(System& s, Task& t) {
     t.sent.clear();
     t.posted.clear();
     t.timers.clear();
+    // Its own hook procedures and window classes go with its code.
+    drop_hooks_of(s, t.instance, false);
+    std::erase_if(s.classes, [&](const WindowClass& c) {
+        const sim::Entry* e = s.m.find_entry(c.proc);
+        return e && e->owner == t.instance;
+    });
     sim::release_instance(s.m, t.instance);
     t.instance = nullptr;
     s.dirty_ = true;

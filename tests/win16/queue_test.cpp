@@ -44,6 +44,17 @@ TEST_F(Queues, AFullQueueRefusesThePostAndCountsIt) {
     EXPECT_EQ(posted.back(), TRUE);
 }
 
+TEST_F(Queues, ABroadcastPostReachesEveryTopLevelWindow) {
+    start_both();
+    BOOL posted = FALSE;
+    run([&] { posted = PostMessage(HWND_BROADCAST, WM_USER + 4, 0, 0); });
+    EXPECT_EQ(posted, TRUE);
+    for (HWND h : {a, b}) {
+        auto got = win16::testing::messages_to(h);
+        EXPECT_EQ(std::count(got.begin(), got.end(), WM_USER + 4), 1) << h;
+    }
+}
+
 TEST_F(Queues, TheQueueCapacitySwitchSetsTheSizeOfNewQueues) {
     session().faults().queue_capacity = 3;
     start_both();
@@ -210,6 +221,18 @@ TEST_F(Queues, PaintAndTimerMessagesAreRetrievedAndHookedButUpdateWindowSendsDir
     EXPECT_LE(timers, 4);
     pc.advance_ms(300);
     EXPECT_EQ(std::count(g_hooked.begin(), g_hooked.end(), WM_TIMER), timers);
+}
+
+TEST_F(Queues, AHookProcedureOfATaskLeavesTheChainWhenTheTaskEnds) {
+    add_program("HOOKER", [](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&observing_hook));
+        return 0;
+    });
+    start_both();
+    run([] { WinExec(GuestString("HOOKER"), SW_SHOWNORMAL); });
+    EXPECT_TRUE(session().hooks().empty());
+    run([&] { PostMessage(a, WM_USER + 1, 0, 0); });
+    EXPECT_EQ(m().stray_calls, 0);
 }
 
 // WinExec: the new task runs up to its first yield before WinExec returns.
