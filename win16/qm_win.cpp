@@ -319,6 +319,7 @@ LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             stop_timer(d);
+            unlock_windows(d);  // windows it disabled must not stay so without it
             end_session_cleanup(d);
             free_libraries(d);
             PostQuitMessage(0);
@@ -347,7 +348,8 @@ HWND create_window(HINSTANCE hInstance) {
                         hInstance, NULL_FAR);
 }
 
-int qm_win_main(HINSTANCE hInstance, HINSTANCE, LPSTR lpszCmdLine, INT) {
+int qm_win_main(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, INT) {
+    if (hPrevInstance) return 1;  // one Windows-side controller: a second one would answer twice
     QmWinData& d = data();
     read_settings_of_start(d, read_far_string(lpszCmdLine, 127));
     SetMessageQueue(64);

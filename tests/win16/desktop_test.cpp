@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "sim/dos/dos.h"
 #include "sim/keyboard/input.h"
 #include "sim/shell/shell.h"
 #include "sim/video/screen.h"
@@ -10,9 +11,9 @@
 #include "up/codstr.h"
 #include "up/eidaform.h"
 #include "up/eidawrit.h"
-#include "up/makeind0.h"
 #include "up/isqminst.h"
 #include "up/iswinakt.h"
+#include "up/makeind0.h"
 #include "up/qmfkti15.h"
 #include "up/userdat.h"
 #include "win16/win_ini.h"
@@ -22,6 +23,21 @@ namespace {
 using namespace win16;
 
 std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
+
+// Owner and size of every memory block, free neighbours joined.
+std::vector<uint32_t> memory_blocks(sim::Machine& m) {
+    std::vector<uint32_t> out;
+    bool last_free = false;
+    for (uint32_t seg = sim::FIRST_MCB;; ) {
+        uint32_t at = seg << 4;
+        uint16_t owner = m.mem.read16(at + 1), size = m.mem.read16(at + 3);
+        if (owner == 0 && last_free) out.back() += size + 1u;
+        else out.push_back(owner), out.push_back(size);
+        last_free = owner == 0;
+        if (m.mem.read8(at) != 'M') return out;
+        seg += size + 1u;
+    }
+}
 
 // A user file with one user, name and password scrambled as the file keeps them.
 std::string user_file(const std::string& name, const std::string& password) {
@@ -114,8 +130,10 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     EXPECT_TRUE(on_screen("NOSUCH: error 2"));
 }
 
-TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithQmWinRunning) {
+TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithBothControllersAsBefore) {
+    with_dos_controller();
     auto vectors = vector_table(m());
+    auto blocks = memory_blocks(m());
     start("WIN");
     keys("alt+F4");
     EXPECT_TRUE(on_screen("Exit Windows? Enter: yes  Esc: no"));
@@ -129,6 +147,7 @@ TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithQmWinRunning) {
     EXPECT_FALSE(session().running());
     EXPECT_TRUE(session().hooks().empty());
     EXPECT_EQ(vector_table(m()), vectors);
+    EXPECT_EQ(memory_blocks(m()), blocks);
     EXPECT_EQ(session().diagnostics().unbalanced_pascal_calls, 0);
     EXPECT_EQ(m().stray_calls, 0);
 }
@@ -197,8 +216,28 @@ TEST_F(Desktop, QmWinLocksOnFunction28AndItsLoginUnlocksBothControllers) {
     EXPECT_EQ(dos_state.di, 1);
 }
 
-TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
+TEST_F(Desktop, ASecondQmWinEndsAtOnce) {
     start("WIN");
+    run_line("QM_WIN");
+    EXPECT_TRUE(on_screen("QM_WIN ended: 1"));
+    int windows = 0;
+    for (HWND h : session().z_order()) windows += session().window(h)->class_name == "QM_WIN";
+    EXPECT_EQ(windows, 1);
+    int installed = -1;
+    add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        installed = up::ISQMINST();
+        return 0;
+    });
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(installed, up::QMWIN);
+}
+
+TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
+    pc.put_file("C:\\QM\\@QM$USER.DAT", user_file("anna", "secret"));
+    start("WIN");
+    run_line("WINPROBE /LOCK");
+    HWND launcher = window("LAUNCHER", "Programs");
+    ASSERT_FALSE(session().window(launcher)->enabled);
     int before = -1, after = -1;
     add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         before = up::QMFKTI15(up::FKT_WIN_SHUTDOWN, 0, 0);
@@ -207,6 +246,7 @@ TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
     EXPECT_EQ(before, 0);
     EXPECT_EQ(window("QM_WIN", "QM_WIN"), 0);
+    EXPECT_TRUE(session().window(launcher)->enabled);  // what the lock disabled is enabled again
     EXPECT_EQ(session().exit_code("QM_WIN"), 0);
     add_program("ASKER2", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         after = up::QMFKTI15(up::FKT_PRESENT, 0, 0);
