@@ -83,9 +83,12 @@ void run_dos_session(System& s, const std::string& program, const std::string& t
     if (desktop_hooks().dos_session) {
         desktop_hooks().dos_session(program, tail);
     } else {
-        std::string shell = program.empty() ? "C:\\COMMAND.COM" : program;
-        std::string dos_tail = tail.empty() ? "" : " " + tail;
-        pc::dos_exec(shell.c_str(), dos_tail.c_str());
+        // The command interpreter runs batch files and the plain DOS prompt.
+        bool batch = program.size() > 4 && upper(program.substr(program.size() - 4)) == ".BAT";
+        std::string run = program.empty() || batch ? "C:\\COMMAND.COM" : program;
+        std::string dos_tail = batch ? " /C " + program : "";
+        if (!tail.empty()) dos_tail += " " + tail;
+        pc::dos_exec(run.c_str(), dos_tail.c_str());
     }
     install_protected_mode(s);
     s.dirty_ = true;

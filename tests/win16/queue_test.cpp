@@ -2,6 +2,7 @@
 // tasks (also while the receiver itself waits in SendMessage), stale handles,
 // PeekMessage without removing, WinExec.
 #include "sim/keyboard/keyboard.h"
+#include "sim/shell/shell.h"
 #include "tests/win16/probe.h"
 #include "up/iswinakt.h"
 
@@ -290,6 +291,20 @@ TEST_F(Queues, WinExecOfADosProgramRunsItInADosSessionWithWindowsDetected) {
     run([&] { got = WinExec(GuestString("C:\\DOSPROG.EXE"), SW_SHOWNORMAL); });
     EXPECT_GT(got, 31u);
     EXPECT_EQ(seen, 3);
+    EXPECT_TRUE(session().running());
+}
+
+TEST_F(Queues, ABatchFileRunsThroughTheCommandInterpreterInADosSession) {
+    sim::register_shell();
+    pc.install_program("C:\\COMMAND.COM", "COMMAND");
+    int runs = 0;
+    pc.add_program("DOSPROG", [&] { return ++runs, 0; });
+    pc.put_file("C:\\RUN.BAT", "DOSPROG\r\n");
+    start("WIN PROBE");
+    UINT got = 0;
+    run([&] { got = WinExec(GuestString("C:\\RUN.BAT"), SW_SHOWNORMAL); });
+    EXPECT_GT(got, 31u);
+    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(session().running());
 }
 
