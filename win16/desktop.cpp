@@ -114,18 +114,11 @@ void start(DesktopState& st, const std::string& command_line) {
     }
 }
 
-// ExitWindows from the system rather than from this window procedure: the
-// session then sends WM_ENDSESSION to every window, the launcher's own
-// included, while no task is stuck inside ExitWindows.
-void exit_windows() {
-    session(sim::Machine::current()).request([] { ExitWindows(0, 0); });
-}
-
 void choose(DesktopState& st) {
     switch (item_at(st, st.selected)) {
         case Item::program: start(st, st.entries[st.selected].command); break;
         case Item::dos_prompt: start(st, COMMAND_INTERPRETER); break;
-        case Item::exit_windows: exit_windows(); break;
+        case Item::exit_windows: ExitWindows(0, 0); break;
         case Item::run_line: {
             std::string line = st.run;
             st.run.clear();
@@ -139,7 +132,7 @@ void key_down(DesktopState& st, UINT vk) {
     size_t n = item_count(st), run_index = n - 1;
     if (st.confirm_exit) {
         st.confirm_exit = false;
-        if (vk == VK_RETURN) exit_windows();
+        if (vk == VK_RETURN) ExitWindows(0, 0);
         return;
     }
     switch (vk) {

@@ -85,6 +85,20 @@ TEST_F(Session, ATaskCallingExitWindowsEndsTheSessionAndHearsTheEnd) {
     EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
 }
 
+TEST_F(Session, ExitWindowsFromAMessageTheSystemSentEndsTheSession) {
+    probe_log().answer = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_USER + 2) ExitWindows(0, 0);
+        return msg == WM_USER + 2;
+    };
+    start("WIN PROBE");
+    HWND h = session().find_window("PROBE", "Probe");
+    run([h] { SendMessage(h, WM_USER + 2, 0, 0); });
+    EXPECT_TRUE(pc.finished());
+    EXPECT_FALSE(session().running());
+    auto got = win16::testing::messages_to(h);
+    EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
+}
+
 TEST_F(Session, AWindowAnsweringFalseToTheQueryKeepsWindowsRunning) {
     probe_log().answer = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
         if (msg != WM_QUERYENDSESSION) return false;
