@@ -21,23 +21,8 @@
 namespace {
 
 using namespace win16;
-
-std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
-
-// Owner and size of every memory block, free neighbours joined.
-std::vector<uint32_t> memory_blocks(sim::Machine& m) {
-    std::vector<uint32_t> out;
-    bool last_free = false;
-    for (uint32_t seg = sim::FIRST_MCB;; ) {
-        uint32_t at = seg << 4;
-        uint16_t owner = m.mem.read16(at + 1), size = m.mem.read16(at + 3);
-        if (owner == 0 && last_free) out.back() += size + 1u;
-        else out.push_back(owner), out.push_back(size);
-        last_free = owner == 0;
-        if (m.mem.read8(at) != 'M') return out;
-        seg += size + 1u;
-    }
-}
+using win16::testing::memory_blocks;
+using win16::testing::vector_table;
 
 // A user file with one user, name and password scrambled as the file keeps them.
 std::string user_file(const std::string& name, const std::string& password) {

@@ -10,29 +10,9 @@ namespace {
 
 using namespace win16;
 using win16::testing::WinPc;
+using win16::testing::memory_blocks;
 using win16::testing::probe_log;
-
-std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
-
-// The MCB chain: segment, owner and size of each block. DOS joins free
-// neighbours at its next allocation, so they count as one block here.
-std::vector<uint32_t> mcb_chain(sim::Machine& m) {
-    std::vector<uint32_t> out;
-    bool last_free = false;
-    for (uint16_t seg = sim::FIRST_MCB;;) {
-        uint8_t kind = m.mem.read8(uint32_t(seg) << 4);
-        uint16_t owner = m.mem.read16((uint32_t(seg) << 4) + 1), size = m.mem.read16((uint32_t(seg) << 4) + 3);
-        if (owner == 0 && last_free) {
-            out.back() += size + 1u;
-        } else {
-            out.push_back(uint32_t(seg) << 16 | owner), out.push_back(size);
-        }
-        last_free = owner == 0;
-        if (kind != 'M') break;
-        seg = uint16_t(seg + size + 1);
-    }
-    return out;
-}
+using win16::testing::vector_table;
 
 class Session : public WinPc {
 protected:
@@ -46,7 +26,7 @@ protected:
 
 TEST_F(Session, InAndOutLeavesMemoryAndVectorsAsBefore) {
     auto vectors = vector_table(m());
-    auto chain = mcb_chain(m());
+    auto chain = memory_blocks(m());
     start("WIN PROBE");
     EXPECT_TRUE(m().windows_running);
     ASSERT_EQ(session().tasks().size(), 1u);
@@ -56,7 +36,7 @@ TEST_F(Session, InAndOutLeavesMemoryAndVectorsAsBefore) {
     EXPECT_FALSE(session().running());
     EXPECT_FALSE(m().windows_running);
     EXPECT_EQ(vector_table(m()), vectors);
-    EXPECT_EQ(mcb_chain(m()), chain);
+    EXPECT_EQ(memory_blocks(m()), chain);
     EXPECT_EQ(session().diagnostics().unbalanced_pascal_calls, 0);
     EXPECT_EQ(m().stray_calls, 0);
 }
