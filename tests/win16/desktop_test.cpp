@@ -115,6 +115,18 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     EXPECT_TRUE(on_screen("NOSUCH: error 2"));
 }
 
+TEST_F(Desktop, ALongRunLineShowsItsEndWithTheCursorInsideTheLauncher) {
+    start("WIN");
+    keys("Tab");
+    type("QMW_SET C:\\QM\\NOFILE.EDA TEXTWIN abcdefghijklmnopqrstuvwxyz");
+    auto box = session().window(window("LAUNCHER", "Programs"));
+    int row = m().mem.read8(0x451);
+    EXPECT_NE(screen().find("Run:  abcdefghijklmnopqrstuvwxyz"), std::string::npos) << screen();
+    EXPECT_EQ(m().mem.read8(0x450), box->x + 1 + 6 + 27);  // right after the z, the last of 27 cells shown
+    EXPECT_LT(m().mem.read8(0x450), box->x + box->width - 1);
+    EXPECT_EQ(screen_cell(row, m().mem.read8(0x450) - 1) & 0xFF, 'z');
+}
+
 TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithBothControllersAsBefore) {
     with_dos_controller();
     auto vectors = vector_table(m());
