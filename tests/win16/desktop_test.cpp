@@ -127,6 +127,29 @@ TEST_F(Desktop, ALongRunLineShowsItsEndWithTheCursorInsideTheLauncher) {
     EXPECT_EQ(screen_cell(row, m().mem.read8(0x450) - 1) & 0xFF, 'z');
 }
 
+// Typing past the last row or past a full line loses nothing: the lines move
+// up and a full line goes on in the next, with the cursor inside the window.
+TEST_F(Desktop, TextwinKeepsEverythingTypedInSight) {
+    start("WIN TEXTWIN");
+    for (int i = 1; i <= 5; ++i) {
+        type("line" + std::to_string(i));
+        keys("Enter");
+    }
+    type("0123456789012345678901234567890123456789XYZ");
+    auto box = session().window(window("TEXTWIN", "TEXTWIN"));
+    auto inside = [&](int row) {
+        std::string text;
+        for (int col = 0; col < 38; ++col) text += char(screen_cell(box->y + 2 + row, box->x + 1 + col) & 0xFF);
+        return text;
+    };
+    EXPECT_EQ(inside(0), "line3" + std::string(33, ' '));
+    EXPECT_EQ(inside(2), "line5" + std::string(33, ' '));
+    EXPECT_EQ(inside(3), "0123456789012345678901234567890123456 ");
+    EXPECT_EQ(inside(4), "789XYZ" + std::string(32, ' '));
+    EXPECT_EQ(m().mem.read8(0x450), box->x + 1 + 6);
+    EXPECT_EQ(m().mem.read8(0x451), box->y + 2 + 4);
+}
+
 TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithBothControllersAsBefore) {
     with_dos_controller();
     auto vectors = vector_table(m());
