@@ -8,7 +8,6 @@ namespace {
 
 using namespace win16;
 using win16::testing::probe_log;
-using win16::testing::WinPc;
 
 struct Key {
     UINT message;
@@ -21,12 +20,10 @@ std::ostream& operator<<(std::ostream& os, const Key& k) {
     return os << std::hex << "{" << k.message << ", " << k.vk << ", " << k.lparam << "}";
 }
 
-class Keyboard : public WinPc {
+class Keyboard : public win16::testing::ProbeSession {
 protected:
     void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+        ProbeSession::SetUp();
         start("WIN PROBE");
         probe = session().find_window("PROBE", "Probe");
     }

@@ -10,14 +10,11 @@ namespace {
 
 using namespace win16;
 using win16::testing::probe_log;
-using win16::testing::WinPc;
 
-class Queues : public WinPc {
+class Queues : public win16::testing::ProbeSession {
 protected:
     void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+        ProbeSession::SetUp();
         add_program("OTHER", win16::testing::probe_program("OTHER", "Other"));
     }
     void start_both() {

@@ -9,19 +9,11 @@
 namespace {
 
 using namespace win16;
-using win16::testing::WinPc;
 using win16::testing::memory_blocks;
 using win16::testing::probe_log;
 using win16::testing::vector_table;
 
-class Session : public WinPc {
-protected:
-    void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
-    }
-};
+using Session = win16::testing::ProbeSession;
 
 
 TEST_F(Session, InAndOutLeavesMemoryAndVectorsAsBefore) {
