@@ -132,3 +132,21 @@ TEST_F(Keyboard, TheDosControllersIrqMaskHoldsWindowsKeysBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapVirtualKey, ScanCodesAndVirtualKeysBothWays) {
+    struct Case {
+        UINT scan, vk;
+    };
+    for (Case c : {Case{0x1E, 'A'}, Case{0x02, '1'}, Case{0x1C, win16::VK_RETURN}, Case{0x3B, win16::VK_F1},
+                   Case{0x58, win16::VK_F12}, Case{0x47, win16::VK_HOME}}) {
+        EXPECT_EQ(win16::MapVirtualKey(c.scan, 1), c.vk) << c.scan;
+        EXPECT_EQ(win16::MapVirtualKey(c.vk, 0), c.scan) << c.vk;
+    }
+    EXPECT_EQ(win16::MapVirtualKey(0x54, 1), 0u);
+    EXPECT_EQ(win16::MapVirtualKey(0x59, 1), 0u);
+    EXPECT_EQ(win16::MapVirtualKey(0x1E, 2), 0u);
+}
+
+}  // namespace
