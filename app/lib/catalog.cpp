@@ -5,7 +5,9 @@
 #include "tools/images.h"
 #include "tsr/qm_tsr.h"
 #include "tv/demo.h"
+#include "win16/session_programs.h"
 #include "win16/win_com.h"
+#include "windows/images.h"
 
 namespace app {
 
@@ -23,6 +25,8 @@ void register_deliverables() {
     sim::programs().add("TASTLERN", tools::tastlern_image);
     tv::register_demo();
     win16::register_windows();
+    win16::register_session_programs();
+    windows::register_modules();
 }
 
 }  // namespace app
