@@ -1,6 +1,7 @@
 // The shift word: the state of the modifier and lock keys that qualifies a
 // scan code, read from the BIOS keyboard flags and compared with table entries.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 namespace up {
@@ -77,53 +78,98 @@ inline bool tstat_matches(uint16_t state, uint16_t entry) {
 }
 
 // The live state normalised once for every combination of the six care bits,
-// so that a table search compares each entry with one look-up: the same
-// result as tstat_matches(live, entry) for every entry word.
+// so that a table search tests each entry with one look-up and one compare:
+// `candidate` keeps every entry that tstat_matches(live, entry) keeps, and no
+// other unless the Shift rule decides, when a candidate is confirmed by the
+// plain rule.
 struct LiveByCare {
-    uint16_t state[64];  // the live state with the groups of combination c kept
+    const uint16_t* kept;  // the state bits compared, by care-bit combination
+    uint16_t state[64];    // the live state with those bits kept
+    uint16_t live;
     // Some but not all of both Shift keys and CapsLock: only then does the
     // Shift rule change what a "Shift or CapsLock" entry matches.
     bool shift_rule_decides;
 };
 
+namespace detail {
+
+// KEPT without the Shift and CapsLock groups where a word cares for both: the
+// groups the Shift rule may set in the state are left to the confirmation.
+constexpr KeptTable make_loose_table() {
+    constexpr uint16_t shift_or_caps_care = TST_CARE_SHIFT | TST_CARE_CAPSLOCK;
+    constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
+    KeptTable t = KEPT;
+    for (unsigned care = 0; care < 64; ++care)
+        if (((care << 10) & shift_or_caps_care) == shift_or_caps_care)
+            t.bits[care] = uint16_t(t.bits[care] & ~shift_or_caps_state);
+    return t;
+}
+inline constexpr KeptTable LOOSE = make_loose_table();
+
+}  // namespace detail
+
 inline void normalise_by_care(uint16_t live, LiveByCare& n) {
     constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
-    for (unsigned care = 0; care < 64; ++care) n.state[care] = uint16_t(live & detail::KEPT.bits[care]);
     uint16_t held = uint16_t(live & shift_or_caps_state);
     n.shift_rule_decides = held != 0 && held != shift_or_caps_state;
+    // One fill per table, so that the compiler sees which constant table it reads.
+    auto fill = [&](const detail::KeptTable& t) {
+        n.kept = t.bits;
+        for (unsigned care = 0; care < 64; ++care) n.state[care] = uint16_t(live & t.bits[care]);
+    };
+    if (n.shift_rule_decides)
+        fill(detail::LOOSE);
+    else
+        fill(detail::KEPT);
+    n.live = live;
 }
 
-// The match without the Shift rule, which decides nothing for this live state
-// unless `shift_rule_decides`.
-inline bool matches_by_care_plain(const LiveByCare& n, unsigned entry) {
-    return (entry & detail::KEPT.bits[entry >> 10]) == n.state[entry >> 10];
+// The look-up and compare by the entry's care bits; exact unless `shift_rule_decides`.
+inline bool candidate(const LiveByCare& n, uint16_t entry) {
+    unsigned care = unsigned(entry >> 10);
+    return (entry & n.kept[care]) == n.state[care];
 }
 
 inline bool matches_by_care(const LiveByCare& n, uint16_t entry) {
-    constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
-    if (matches_by_care_plain(n, entry)) return true;
-    // The entry has all three bits; the rule sets them all in the state.
-    return n.shift_rule_decides && (entry & TST_SHIFT_OR_CAPS) == TST_SHIFT_OR_CAPS &&
-           uint16_t(entry & detail::kept_of(entry)) == uint16_t(n.state[entry >> 10] | shift_or_caps_state);
+    return candidate(n, entry) && (!n.shift_rule_decides || tstat_matches(n.live, entry));
 }
+
+namespace detail {
+
+// The first entry from `from` on with scan code `scan` that is a candidate,
+// or `count`; eight entries a step, since in the worst case every entry has
+// the key's scan code and only its shift word decides.
+inline int16_t next_candidate(const uint8_t* scans, const uint16_t* stats, int16_t count, int16_t from, uint8_t scan,
+                              const uint16_t* kept, const uint16_t* state) {
+    auto is_candidate = [=](int i) {
+        size_t word = stats[i], care = word >> 10;  // size_t: no extension for the index
+        return scans[i] == scan && (word & kept[care]) == state[care];
+    };
+    int i = from;
+    for (; i + 8 <= count; i += 8) {
+        if (is_candidate(i)) return int16_t(i);
+        if (is_candidate(i + 1)) return int16_t(i + 1);
+        if (is_candidate(i + 2)) return int16_t(i + 2);
+        if (is_candidate(i + 3)) return int16_t(i + 3);
+        if (is_candidate(i + 4)) return int16_t(i + 4);
+        if (is_candidate(i + 5)) return int16_t(i + 5);
+        if (is_candidate(i + 6)) return int16_t(i + 6);
+        if (is_candidate(i + 7)) return int16_t(i + 7);
+    }
+    while (i < count && !is_candidate(i)) ++i;
+    return int16_t(i);
+}
+
+}  // namespace detail
 
 // The first entry below `count` with scan code `scan` whose shift word
 // matches, searched from `from` upwards; -1 when there is none. The search
-// runs for every key byte over up to 440 entries: the common case, where the
-// Shift rule decides nothing, has a loop of its own, two entries a step.
+// runs for every key byte over up to 440 entries.
 inline int16_t first_match(const uint8_t* scans, const uint16_t* stats, int16_t count, int16_t from, uint8_t scan,
                            const LiveByCare& n) {
-    if (n.shift_rule_decides) {
-        for (int i = from; i < count; ++i)
-            if (scans[i] == scan && matches_by_care(n, stats[i])) return int16_t(i);
-        return -1;
-    }
-    int i = from;
-    for (; i + 2 <= count; i += 2) {
-        if (scans[i] == scan && matches_by_care_plain(n, stats[i])) return int16_t(i);
-        if (scans[i + 1] == scan && matches_by_care_plain(n, stats[i + 1])) return int16_t(i + 1);
-    }
-    return i < count && scans[i] == scan && matches_by_care_plain(n, stats[i]) ? int16_t(i) : int16_t(-1);
+    for (int16_t i = from; (i = detail::next_candidate(scans, stats, count, i, scan, n.kept, n.state)) < count; ++i)
+        if (!n.shift_rule_decides || tstat_matches(n.live, stats[i])) return i;
+    return -1;
 }
 
 // The first entry from `from` on with scan code `scan`, or `count`; four

@@ -60,6 +60,34 @@ TEST(TableMatch, FirstMatchInATableAsThePlainSearch) {
     }
 }
 
+// Short tables and every start: the search takes eight entries a step, and a
+// "Shift or CapsLock" entry that passes the look-up may still fail the rule
+// (one Shift key held: an entry with only that key cares and does not match).
+TEST(TableMatch, FirstMatchFromEveryStartOfShortTables) {
+    const uint16_t words[] = {0x8A01, 0x8A03, 0x8A02, 0x8A00, 0x4020, 0x0000, 0x8203, 0x0A01};
+    const uint16_t lives[] = {0x0000, TST_RSHIFT, TST_LSHIFT | TST_CAPSLOCK, TST_CAPSLOCK, TST_LCTRL | TST_RSHIFT,
+                              TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK};
+    for (int16_t count = 0; count <= 19; ++count) {
+        std::vector<uint8_t> scans;
+        std::vector<uint16_t> stats;
+        for (int i = 0; i < count; ++i) {
+            scans.push_back(i % 5 == 3 ? 0x1E : 0x39);
+            stats.push_back(words[(i * 3 + count) % std::size(words)]);
+        }
+        for (uint16_t live : lives) {
+            LiveByCare n;
+            normalise_by_care(live, n);
+            for (int16_t from = 0; from <= count; ++from) {
+                std::vector<uint8_t> tail_scans(scans.begin() + from, scans.end());
+                std::vector<uint16_t> tail_stats(stats.begin() + from, stats.end());
+                int16_t want = plain_first_match(tail_scans, tail_stats, 0x39, live);
+                ASSERT_EQ(first_match(scans.data(), stats.data(), count, from, 0x39, n), want < 0 ? -1 : from + want)
+                    << std::hex << "live state 0x" << live << std::dec << ", " << count << " entries from " << from;
+            }
+        }
+    }
+}
+
 TEST(TableMatch, NextWithScanFindsTheFirstFromAnyStart) {
     const uint8_t scans[] = {1, 2, 3, 2, 5, 6, 7, 2, 9};
     const int16_t count = int16_t(std::size(scans));
