@@ -42,33 +42,24 @@ TEST_F(Session, TheQueryAndTheEndOfTheSessionReachEveryWindow) {
     EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
 }
 
-TEST_F(Session, ATaskCallingExitWindowsEndsTheSessionAndHearsTheEnd) {
+// The procedure that calls ExitWindows runs for a posted message (in its
+// task's loop) or for one the system sends (the system waits for it).
+TEST_F(Session, AProcedureCallingExitWindowsEndsTheSessionAndHearsTheEnd) {
     probe_log().answer = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
         if (msg == WM_USER + 1) ExitWindows(0, 0);
         return msg == WM_USER + 1;
     };
-    start("WIN PROBE");
-    HWND h = session().find_window("PROBE", "Probe");
-    run([h] { PostMessage(h, WM_USER + 1, 0, 0); });
-    EXPECT_TRUE(pc.finished());
-    EXPECT_EQ(pc.exit_code(), 0);
-    EXPECT_FALSE(session().running());
-    auto got = win16::testing::messages_to(h);
-    EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
-}
-
-TEST_F(Session, ExitWindowsFromAMessageTheSystemSentEndsTheSession) {
-    probe_log().answer = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
-        if (msg == WM_USER + 2) ExitWindows(0, 0);
-        return msg == WM_USER + 2;
-    };
-    start("WIN PROBE");
-    HWND h = session().find_window("PROBE", "Probe");
-    run([h] { SendMessage(h, WM_USER + 2, 0, 0); });
-    EXPECT_TRUE(pc.finished());
-    EXPECT_FALSE(session().running());
-    auto got = win16::testing::messages_to(h);
-    EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
+    for (bool sent : {false, true}) {
+        probe_log().received.clear();
+        start("WIN PROBE");
+        HWND h = session().find_window("PROBE", "Probe");
+        run([h, sent] { sent ? void(SendMessage(h, WM_USER + 1, 0, 0)) : void(PostMessage(h, WM_USER + 1, 0, 0)); });
+        EXPECT_TRUE(pc.finished()) << sent;
+        EXPECT_EQ(pc.exit_code(), 0) << sent;
+        EXPECT_FALSE(session().running()) << sent;
+        auto got = win16::testing::messages_to(h);
+        EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end()) << sent;
+    }
 }
 
 TEST_F(Session, AWindowAnsweringFalseToTheQueryKeepsWindowsRunning) {
