@@ -29,6 +29,25 @@ protected:
     HWND a = 0, b = 0;
 };
 
+// A task waiting in SendMessage for a procedure that ends Windows still hears
+// the end of the session, and the session ends.
+TEST_F(Queues, ExitWindowsInAProcedureAnotherTaskSentToEndsTheSession) {
+    start_both();
+    HWND to = a;
+    probe_log().answer = [to](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_USER + 5) SendMessage(to, WM_USER + 6, 0, 0);
+        if (msg == WM_USER + 6) ExitWindows(0, 0);
+        return msg == WM_USER + 5 || msg == WM_USER + 6;
+    };
+    run([this] { PostMessage(b, WM_USER + 5, 0, 0); });
+    EXPECT_TRUE(pc.finished());
+    EXPECT_FALSE(session().running());
+    for (HWND h : {a, b}) {
+        auto got = win16::testing::messages_to(h);
+        EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end()) << h;
+    }
+}
+
 TEST_F(Queues, AFullQueueRefusesThePostAndCountsIt) {
     start_both();
     std::vector<BOOL> posted;
