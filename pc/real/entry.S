@@ -80,6 +80,7 @@ real_entry_common:
         leaw 48(%bp), %ax
         movw %ax, real_interrupted_stack
         movw %dx, real_interrupted_stack+2
+        pushw %dx                       # the interrupted SS (handlers may change FS)
         # The entry frame: the register record, then the chaining target.
         pushl $0
         pushw %fs:46(%bp)
@@ -98,6 +99,8 @@ real_entry_common:
         pushl %eax
         calll *real_handlers(,%ebx,4)
         addw $4, %sp
+        movw %sp, %bx
+        movw 24(%bx), %fs
         popw %fs:30(%bp)
         popw %fs:18(%bp)
         popw %fs:26(%bp)
@@ -109,6 +112,7 @@ real_entry_common:
         popw %fs:34(%bp)
         popw %fs:46(%bp)
         popl %fs:38(%bp)
+        addw $2, %sp
         popl real_interrupted_stack
         cli
         movw %fs, %ax
