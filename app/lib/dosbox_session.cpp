@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "sim/video/cp437.h"
+
 extern char** environ;
 
 namespace app {
@@ -162,9 +164,8 @@ std::string DosboxSession::xdotool(const std::vector<std::string>& args, std::st
 
 std::string DosboxSession::press(const std::vector<std::string>& keys) {
     if (keys.empty()) return {};
-    std::vector<std::string> args{"key", "--window", window_id_, "--delay", std::to_string(KEY_DELAY_MS)};
     if (std::string e = xdotool({"windowfocus", "--sync", window_id_}); !e.empty()) return e;
-    args = {"key", "--delay", std::to_string(KEY_DELAY_MS)};
+    std::vector<std::string> args{"key", "--delay", std::to_string(KEY_DELAY_MS)};
     args.insert(args.end(), keys.begin(), keys.end());
     return xdotool(args);
 }
@@ -189,7 +190,7 @@ bool DosboxSession::screen(DosboxScreen& out) const {
     if (columns == 0 || columns > 80) columns = 80;
     out.rows.assign(rows, std::string());
     for (unsigned r = 0; r < rows; ++r)
-        for (unsigned c = 0; c < columns; ++c) out.rows[r] += bytes[9 + 2 * (r * columns + c)];
+        for (unsigned c = 0; c < columns; ++c) out.rows[r] += sim::cp437_to_utf8(uint8_t(bytes[9 + 2 * (r * columns + c)]));
     return true;
 }
 

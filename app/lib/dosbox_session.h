@@ -20,7 +20,7 @@ struct DosboxSetup {
 struct DosboxScreen {
     unsigned sequence = 0;
     int exit_code = 0;
-    std::vector<std::string> rows;  // characters only, code page 437 bytes
+    std::vector<std::string> rows;  // characters only, as UTF-8
 };
 
 class DosboxSession {
