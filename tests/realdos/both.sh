@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Runs a scenario on the virtual PC (qmpc) and on the real programs in DOSBox
 # (qmdosbox), each on a fresh drive, and compares the screens both show at
-# the end. Usage: both.sh QMPC QMDOSBOX SCRIPT WORK_FOLDER [SETUP]
-# SETUP, when given, is run as `SETUP DRIVE_FOLDER` on each drive after it is
-# made (qmfile adding a user, for example).
+# the end. Usage: both.sh QMPC QMDOSBOX SCRIPT WORK_FOLDER [SETUP...]
+# SETUP, when given, is a command that is run with the drive folder added to
+# its words on each drive once it is made (files made on the virtual PC, a user).
 set -u
-qmpc=$1 qmdosbox=$2 script=$3 work=$4 setup=${5:-}
+qmpc=$1 qmdosbox=$2 script=$3 work=$4
+shift 4
+setup=("$@")
 mkdir -p "$work"
 
 run() {  # run NAME RUNNER: the scenario, then the screen, into WORK/NAME.screen
   local name=$1 runner=$2 drive="$work/$1-drive"
   echo idle | "$runner" --script - --drive "$drive" --fresh >/dev/null || return 1
-  [ -z "$setup" ] || "$setup" "$drive" || return 1
-  { cat "$script"; echo; echo screen; } | "$runner" --script - --drive "$drive" > "$work/$name.screen"
+  [ ${#setup[@]} -eq 0 ] || "${setup[@]}" "$drive" || return 1
+  rm -f "$work/$name.screen"
+  { cat "$script"; echo; echo screen; } | "$runner" --script - --drive "$drive" > "$work/$name.screen" &&
+    [ -s "$work/$name.screen" ]
 }
 
 run virtual "$qmpc" || { echo "the scenario fails on the virtual PC"; exit 1; }
