@@ -38,6 +38,13 @@ _start:
         movl $real_stack_top, %esp
         sti
         cld
+        # The zeroed data and the stack start at zero: the memory may still hold
+        # a program that ran there before.
+        movw $real_bss_start, %di
+        movw $real_stack_top, %cx
+        subw %di, %cx
+        xorb %al, %al
+        rep stosb
         calll real_main                 # never returns
 1:      hlt
         jmp 1b

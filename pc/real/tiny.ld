@@ -20,7 +20,7 @@ SECTIONS
   .data : { *(.data .data.*) }
   real_load_end = .;
 
-  .bss (NOLOAD) : ALIGN(4) { *(.bss .bss.*) *(COMMON) }
+  .bss (NOLOAD) : ALIGN(4) { real_bss_start = .; *(.bss .bss.*) *(COMMON) }
   .stack (NOLOAD) : ALIGN(16)
   {
     . += REAL_STACK_BYTES;
