@@ -38,5 +38,5 @@ std::optional<std::string> read_secret(const std::string& prompt) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     qmfile::Io io{std::cout, std::cerr, read_secret, bool(isatty(STDIN_FILENO))};
-    return qmfile::run(args, io);
+    return qmfile::run(args, io, QM_VERSION);
 }

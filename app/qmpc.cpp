@@ -1,16 +1,21 @@
 // qmpc: the virtual PC with the system installed, in a terminal or running a
 // scenario script.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "app/lib/qmpc_clock.h"
 #include "app/lib/qmpc_drive.h"
 #include "app/lib/qmpc_interactive.h"
 #include "app/lib/qmpc_script.h"
 #include "app/lib/qmpc_session.h"
+#include "app/lib/qmpc_terminal.h"
 
 namespace {
 
@@ -19,13 +24,16 @@ namespace fs = std::filesystem;
 struct Options {
     fs::path drive;
     bool fresh = false;
+    bool fill = false;
     bool help = false;
+    bool version = false;
     bool script = false;
     std::string script_file;
+    std::optional<sim::DosDateTime> clock;  // else the host's local time
 };
 
 void print_help() {
-    std::cout << "Usage: qmpc [--drive DIR] [--fresh] [--script FILE]\n"
+    std::cout << "Usage: qmpc [--drive DIR] [--fresh | --fill] [--clock YYYY-MM-DDTHH:MM] [--script FILE]\n"
                  "\n"
                  "Starts a virtual PC with Quillomark installed and a DOS command prompt.\n"
                  "\n"
@@ -36,21 +44,30 @@ void print_help() {
                  "                  qmpc made itself (it holds "
               << app::MARKER_FILE
               << ") or an empty one\n"
+                 "  --fill          add the system's files to a folder that holds other\n"
+                 "                  files (they are kept); without it such a folder is used\n"
+                 "                  only when it holds the system already\n"
+                 "  --clock YYYY-MM-DDTHH:MM\n"
+                 "                  the date and time the PC starts with (default: the\n"
+                 "                  host's clock); files written get that date on the host\n"
                  "  --script FILE   run the scenario FILE (- for standard input) without a\n"
                  "                  terminal; exit 0 when every expectation held, else 1\n"
                  "                  with a message naming the failing line\n"
                  "  --help          this text\n"
+                 "  --version       the version of qmpc\n"
                  "\n"
                  "Drive C: is created and filled the first time it is used (a folder that does\n"
                  "not exist or is empty):\n"
                  "  C:\\COMMAND.COM  the command shell (CD DIR TYPE DEL COPY REN MD RD SET PATH\n"
                  "                  PROMPT ECHO CLS PAUSE EXIT IF GOTO CALL SHIFT, batch files,\n"
                  "                  > >> < redirection)\n"
-                 "  C:\\AUTOEXEC.BAT run at start; puts C:\\QM and C:\\DOS on PATH\n"
+                 "  C:\\AUTOEXEC.BAT run at start; puts C:\\QM, C:\\DOS and C:\\DEMO on PATH\n"
                  "  C:\\QM           a program file for each program of the system and every\n"
                  "                  data file built from data/\n"
                  "  C:\\DOS          CHOICE.COM, which sets ERRORLEVEL from a key for batch files\n"
-                 "The data files come from data/out next to the qmpc program (the build tree).\n"
+                 "  C:\\DEMO         TVDEMO, the demo of the text-mode kit, and its help file\n"
+                 "The data files come from data/out next to the qmpc program (the build tree),\n"
+                 "or from ../share/quillomark/data beside it (an installed qmpc).\n"
                  "Later runs add program and data files that are missing and keep the rest.\n"
                  "\n"
                  "In a terminal the PC's screen is drawn full screen (code page 437 as Unicode,\n"
@@ -73,7 +90,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
         };
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--fresh") o.fresh = true;
+        else if (a == "--fill") o.fill = true;
+        else if (a == "--clock") {
+            if (!value(v)) return false;
+            o.clock = app::parse_clock(v);
+            if (!o.clock) return error = "--clock needs a date and time YYYY-MM-DDTHH:MM from 1980 to 2099, not " + v, false;
+        }
         else if (a == "--drive") {
             if (!value(v)) return false;
             // An empty name would fall back to the default folder, which --fresh empties.
@@ -87,6 +111,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
+    if (o.fresh && o.fill) return error = "--fresh and --fill do not go together", false;
     return true;
 }
 
@@ -115,6 +140,15 @@ int main(int argc, char** argv) {
         print_help();
         return 0;
     }
+    if (o.version) {
+        std::cout << "qmpc " << QM_VERSION << "\n";
+        return 0;
+    }
+    // Nothing is written to the drive when qmpc cannot run at all.
+    if (!o.script && !app::Terminal::available()) {
+        std::cerr << "qmpc: standard input and output must be a terminal (or use --script FILE)\n";
+        return 2;
+    }
     // A script that cannot be read is reported before the drive is touched.
     std::ifstream script_file;
     if (o.script && o.script_file != "-") {
@@ -125,14 +159,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // What the virtual PC writes (the user file with its scrambled passwords
+    // among it) is for the owner of the drive folder only.
+    ::umask(077);
     app::register_qmpc_programs();
     app::DriveSetup setup{o.drive.empty() ? app::default_drive_folder() : o.drive,
-                          app::find_data_folder(executable_path(argv[0])), o.fresh};
+                          app::find_data_folder(executable_path(argv[0])), o.fresh, o.fill};
     if (std::string why = app::prepare_drive(setup); !why.empty()) {
         std::cerr << "qmpc: " << why << "\n";
         return 2;
     }
     app::Session session(setup.folder);
+    sim::set_date_time(session.machine(), o.clock ? *o.clock : app::host_clock());
     if (!session.start_shell()) {
         std::cerr << "qmpc: the shell C:\\COMMAND.COM could not be started\n";
         return 2;

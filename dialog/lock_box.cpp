@@ -3,6 +3,9 @@
 // the next login. Read when the dialog opens, written on OK only.
 #include "dialog/lock_box.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dialog/commands.h"
 #include "dialog/file_boxes.h"
 #include "dialog/inputchar.h"
@@ -24,6 +27,9 @@ namespace {
 constexpr int TEXT_NO_FILE = 169;
 constexpr int TEXT_NOT_WRITTEN = 102;
 constexpr int TEXT_BAD_HOTKEY = 198;
+constexpr int TEXT_KEYS_CUT = 233;
+// As many key words as a settings file's count word can give.
+constexpr int LOCK_FILE_KEYS = 0x7FFF;
 constexpr int MODIFIER_ITEMS = 6;
 constexpr uint8_t HOTKEY_CHAR = 1;  // character byte of a hot key read from the file
 
@@ -71,20 +77,37 @@ int16_t windowsTail(const VerriegelRec& rec) {
     return int16_t(AnzWinZei(keys, win));
 }
 
-// The settings of the current file into the dialog; a list that cannot be
-// read, or one longer than the key text field, leaves the dialog empty.
-void readLock(LockBox& box, VerriegelRec& rec) {
+// The settings of the current file into the dialog. A list longer than the
+// key text field is cut to what the field takes; the hot key, its modifiers
+// and the mouse flag are shown all the same. Whether the list was cut; a file
+// that cannot be read leaves the dialog empty.
+bool readLock(LockBox& box, VerriegelRec& rec) {
     int16_t scan = -1, mouse = 0, rest = 0;
     uint16_t shift = 0;
-    int n = up::GetEiVer(data().szEiDaNam, box.keys->wKeys, INPUT_CHAR_KEYS, scan, shift, mouse, rest);
-    if (n < 0 || n >= LOCK_KEYS_SIZE) {
+    std::vector<uint16_t> words(LOCK_FILE_KEYS);
+    int n = up::GetEiVer(data().szEiDaNam, words.data(), LOCK_FILE_KEYS, scan, shift, mouse, rest);
+    if (n < 0) {
         box.keys->iKeyAnz = 0;
-        return;
+        return false;
     }
+    int shown = n < LOCK_KEYS_SIZE ? n : LOCK_KEYS_SIZE - 1;
+    std::copy_n(words.begin(), shown, box.keys->wKeys);
     rec.modifiers = shift;
     rec.mouse = uint16_t(mouse);
-    LoadLockFields(box, rec, n, scan, data().codes);
+    LoadLockFields(box, rec, shown, scan, data().codes);
     box.dialog->setData(&rec);
+    return shown < n;
+}
+
+// Runs the dialog until it is left or a usable hot key is written. A hot key
+// that is refused (text 198) leaves the dialog open with what was typed.
+void runLock(LockBox& box, VerriegelRec& rec) {
+    while (TProgram::deskTop->execView(box.dialog) == cmOK) {
+        box.dialog->getData(&rec);
+        LockHotKey key = HotKeyOf(box, rec);
+        if (HotKeyAcceptable(key, rec, data().codes)) return writeLock(box, key, rec, windowsTail(rec));
+        TQmDial::FehlerBox(text(TEXT_BAD_HOTKEY));
+    }
 }
 
 }  // namespace
@@ -146,23 +169,19 @@ bool HotKeyAcceptable(const LockHotKey& key, const VerriegelRec& rec, const up::
 }
 
 void TQmDial::VerriegelBox() {
-    DialogData& dd = data();
-    if (dd.szEiDaNam[0] == 0) {
+    if (data().szEiDaNam[0] == 0) {
         FehlerBox(text(TEXT_NO_FILE));
         return;
     }
     LockBox box = NewVerriegelBox();
+    if (!TProgram::application->validView(box.dialog)) return;
     VerriegelRec rec = {};
-    readLock(box, rec);
-    ushort c = RunDialog(box.dialog);
-    if (!box.dialog) return;
-    if (c == cmOK) {
-        box.dialog->getData(&rec);
-        int16_t tail = windowsTail(rec);
-        LockHotKey key = HotKeyOf(box, rec);
-        if (!HotKeyAcceptable(key, rec, dd.codes)) FehlerBox(text(TEXT_BAD_HOTKEY));
-        else writeLock(box, key, rec, tail);
-    }
+    bool cut = readLock(box, rec);
+    // Inserted, so that it stays visible under its messages.
+    TProgram::deskTop->insert(box.dialog);
+    if (cut) FehlerBox(text(TEXT_KEYS_CUT));
+    runLock(box, rec);
+    TProgram::deskTop->remove(box.dialog);
     destroy(box.dialog);
 }
 

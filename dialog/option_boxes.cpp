@@ -33,18 +33,28 @@ void takeWinName(AOptionRec& rec) {
     std::memcpy(data().szWin, rec.szWin, sizeof rec.szWin);
 }
 
-// Takes the code table name and loads the table at once; the name stays set
-// even when the file cannot be used (text 102).
+// Takes the code table name when its table loads, and the table with it.
+// A name whose table cannot be used (text 102) is not taken: the name, path
+// and table that loaded last stay, so that the options file never names a
+// table that would stop the next start.
 void takeCodeTable(const AOptionRec& rec) {
     if (rec.byCoTaNam[0] == 0) {
         TQmDial::FehlerBox(text(202));
         return;
     }
     DialogData& d = data();
-    static_assert(sizeof rec.byCoTaNam <= sizeof d.byCoTaNam);
-    std::memset(d.byCoTaNam, 0, sizeof d.byCoTaNam);
-    std::memcpy(d.byCoTaNam, rec.byCoTaNam, sizeof rec.byCoTaNam);
-    if (up::GetCodeTab(d.byCoTaNam, d.codes, d.CodeTabNam) > 0) TQmDial::FehlerBox(text(102));
+    char name[sizeof d.byCoTaNam] = {};
+    char path[sizeof d.CodeTabNam] = {};
+    static_assert(sizeof rec.byCoTaNam <= sizeof name);
+    std::memcpy(name, rec.byCoTaNam, sizeof rec.byCoTaNam);
+    up::CodeTable table;
+    if (up::GetCodeTab(name, table, path) > 0) {
+        TQmDial::FehlerBox(text(102));
+    } else {
+        std::memcpy(d.byCoTaNam, name, sizeof name);
+        std::memcpy(d.CodeTabNam, path, sizeof path);
+        d.codes = table;
+    }
 }
 
 }  // namespace

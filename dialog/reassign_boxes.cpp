@@ -33,6 +33,7 @@ constexpr int TEXT_NOT_WRITTEN = 102;
 constexpr int TEXT_FULL = 180;
 constexpr int TEXT_NO_KEYS = 184;
 constexpr int TEXT_NO_MEMORY = 135;
+constexpr int TEXT_CUT = 234;
 // SetNBeleg takes one record fewer than the working arrays hold.
 constexpr int ENTRIES_WRITTEN = REASSIGN_MAX - 1;
 constexpr int LIST_LIMIT = 10;  // the list's collection: first size
@@ -62,19 +63,33 @@ void clear(Reassignments& r) {
     r.count = r.total = 0;
 }
 
-// The names of the entries read from the file, in a collection for the list.
-ListCollection* readEntries(Reassignments& r) {
+// Keeps the entries that SetNBeleg can save: from the one that would pass
+// ENTRIES_WRITTEN entries or bring the key words to NBELEG_WORDS on, they
+// are dropped. Whether any were.
+bool keepSavable(Reassignments& r) {
+    int kept = 0;
+    r.total = 0;
+    while (kept < r.count && kept < ENTRIES_WRITTEN && r.total + r.lens[kept] < up::NBELEG_WORDS)
+        r.total += r.lens[kept++];
+    if (kept == r.count) return false;
+    freeEntries(r, kept, r.count);
+    for (int i = kept; i < r.count; ++i) r.byScan[i] = 0, r.wStat[i] = 0, r.lens[i] = 0;
+    r.count = kept;
+    return true;
+}
+
+// The entries of the file that can be saved again, their names in a
+// collection for the list; `cut` tells whether some were left out.
+ListCollection* readEntries(Reassignments& r, bool& cut) {
     int n = up::GetNBeleg(data().szEiDaNam, r.byScan, r.wStat, r.wTxt, r.lens, newKeyArray);
     r.count = n < 0 ? 0 : n;
     // Arrays made before a failed read are the dialog's too.
     if (n < 0) freeEntries(r, 0, REASSIGN_MAX);
+    cut = keepSavable(r);
     auto* list = new ListCollection(LIST_LIMIT, LIST_DELTA);
-    bool named = true;
     for (int i = 0; i < r.count; ++i) {
-        r.total += r.lens[i];
         // Short of memory the list shows fewer names; the entries stay.
-        if (named && lowMemory()) named = false;
-        if (!named) continue;
+        if (lowMemory()) break;
         VerbalKeys(data().strList, r.byScan[i], r.wStat[i], KEY_NAME_LEN, data().codes);
         list->insert(newStr(data().strList));
     }
@@ -237,10 +252,12 @@ void TQmDial::NeuBelegBox() {
         return;
     }
     clear(*r);
-    ListBox box = newListBox(readEntries(*r));
+    bool cut = false;
+    ListBox box = newListBox(readEntries(*r, cut));
     // Inserted, so that it stays visible under the capture and option dialogs.
     if (TProgram::application->validView(box.dialog)) {
         TProgram::deskTop->insert(box.dialog);
+        if (cut) FehlerBox(text(TEXT_CUT));
         runList(*this, *r, box);
         TProgram::deskTop->remove(box.dialog);
         destroy(box.dialog);

@@ -1,6 +1,7 @@
 // DOS services (INT 21h), one function per documented call. Each returns 0 or
 // the DOS error code the call sets with CF, unless it says otherwise.
 #pragma once
+#include "pc/cpu.h"
 #include "pc/types.h"
 
 namespace pc {
@@ -102,6 +103,19 @@ int dos_set_attributes(const char* path, uint16_t attr);                // 4301h
 int dos_duplicate(uint16_t handle, uint16_t& copy);                     // 45h
 int dos_force_duplicate(uint16_t handle, uint16_t target);              // 46h
 int dos_rename(const char* from, const char* to);                       // 56h
+
+// 4400h: the device information word of a handle; bit 7 set means a
+// character device (CON, AUX, NUL ...), clear a disk file.
+constexpr uint16_t DEVINFO_DEVICE = 0x0080;
+inline int dos_device_info(uint16_t handle, uint16_t& info) {
+    Regs r{};
+    r.ax = 0x4400;
+    r.bx = handle;
+    int86(0x21, r);
+    if (r.carry()) return r.ax;
+    info = r.dx;
+    return 0;
+}
 
 // Memory (48h, 49h, 4Ah). `largest` receives the largest block on failure.
 int dos_allocate(uint16_t paragraphs, uint16_t& segment, uint16_t& largest);

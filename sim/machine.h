@@ -190,6 +190,8 @@ public:
         waiting_for_key_ = true;
     }
     void note_activity() { activity_at_ = now_; waiting_for_key_ = false; }
+    // The program did other work (files, programs, memory): a key wait begins anew.
+    void note_work() { waiting_for_key_ = false; }
     // Idle: the foreground program waits for a key, no input is pending, and this
     // has held for three timer ticks (so queued playback and popups have started).
     bool is_idle() const;

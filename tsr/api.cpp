@@ -3,6 +3,7 @@
 #include "pc/ports.h"
 #include "tsr/filter.h"
 #include "tsr/handlers.h"
+#include "tsr/lock.h"
 #include "tsr/mouse.h"
 #include "tsr/playback.h"
 #include "tsr/state.h"
@@ -49,8 +50,7 @@ void set_lock(State& st, const pc::Regs& r) {
     if (st.nouser) return;
     if (r.dh() == 1 || st.fkt_lock == 0) {
         if (r.dl() != 0) {
-            st.sperre = r.dl();
-            mouse_off(st);
+            lock_keyboard(st);
         } else {
             if (st.sperre) forget_held_keys(st);
             st.sperre = 0;

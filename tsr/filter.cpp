@@ -4,7 +4,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "tsr/handlers.h"
-#include "tsr/mouse.h"
+#include "tsr/lock.h"
 #include "tsr/playback.h"
 #include "tsr/schedule.h"
 #include "up/mani_tst.h"
@@ -112,10 +112,7 @@ void release(State& st, uint8_t s, bool locked, pc::Regs& r) {
 void make_unlocked(State& st, uint8_t s, pc::Regs& r) {
     LiveState ls{false, 0};
     if (is_hot_key(st, s, ls)) {
-        if (!st.fkt_lock) {
-            st.sperre = 1;
-            mouse_off(st);
-        }
+        if (!st.fkt_lock) lock_keyboard(st);
         return swallow();
     }
     if (st.byFiltHalt == 0 && lookup(st, st.byNeuScan, st.wNeuStat, st.iNeuAnz, st.byNeuHalt, s, ls)) {
@@ -145,6 +142,7 @@ void keyboard_handler(pc::Regs& r) {
     if (s & RELEASE_BIT) return release(st, s, locked, r);
     if (!locked) return make_unlocked(st, s, r);
     swallow();
+    end_bios_pause();  // the login window must be able to open
     request_popup(st);
 }
 

@@ -2,6 +2,7 @@
 
 #include "pc/cpu.h"
 #include "pc/ports.h"
+#include "tsr/lock.h"
 #include "up/in_tabuf.h"
 #include "up/qmfkti15.h"
 
@@ -98,13 +99,14 @@ void playback_step(State& st) {
         return;
     }
     bool first = st.iPlayAnz == st.iPlayRest;
-    if ((first && !api_through_chain(up::FKT_KBD_OFF)) || !up::tabuf_empty()) {
+    if (first && !api_through_chain(up::FKT_KBD_OFF)) {
         --st.byPlayBusy;
         return;
     }
     // All in: iPlayRest is 0 already. No store of 0 here: a timer tick after the
     // last insertion may have started the queued playback in its place.
-    if (insert_portion(st)) api_through_chain(up::FKT_KBD_ON);
+    if (up::tabuf_empty() && insert_portion(st)) api_through_chain(up::FKT_KBD_ON);
+    else end_bios_pause();  // waiting for the program, with the keyboard masked
     --st.byPlayBusy;
 }
 

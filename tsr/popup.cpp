@@ -43,6 +43,12 @@ void note_load_result(State& st) {
     if (st.iStat == up::LOAD_TNA_FULL) st.txtbitte = 0;  // the after-login list is not complete
 }
 
+// A list that filled up dropped its surplus and the rest of the file loaded:
+// the active-settings file holds what is in force.
+bool loaded_all_but_surplus(int result) {
+    return result == up::LOAD_FILTER_FULL || result == up::LOAD_TNA_FULL || result == up::LOAD_TNI_FULL;
+}
+
 }  // namespace
 
 void load_user_settings(State& st) {
@@ -54,6 +60,7 @@ void load_user_settings(State& st) {
         if (st.iStat != 0) {
             note_load_result(st);
             st.iFehDat = int16_t(st.iStat + LOAD_ERROR_BASE);
+            if (loaded_all_but_surplus(st.iStat)) return;
         }
     }
     if (st.iStat != 0) {

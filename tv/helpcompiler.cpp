@@ -1,5 +1,6 @@
 #include "tv/helpcompiler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -20,7 +21,7 @@ struct PendingRef {
 };
 
 struct Topic {
-    ushort context = 0;
+    std::vector<ushort> contexts;  // one topic may answer several help contexts
     std::vector<TParagraph> paragraphs;
     std::vector<PendingRef> refs;
 };
@@ -55,8 +56,16 @@ struct Compiler {
         return true;
     }
 
-    bool startTopic(const std::string& header, int line) {
-        std::string rest = trim(header), name;
+    bool usedContext(ushort context) const {
+        for (const Topic& t : topics)
+            for (ushort c : t.contexts)
+                if (c == context) return true;
+        return false;
+    }
+
+    // One NAME=NUMBER (or NUMBER) of a topic's header.
+    bool addContext(const std::string& item, int line, Topic& topic) {
+        std::string rest = trim(item), name;
         size_t eq = rest.find('=');
         if (eq != std::string::npos) {
             name = trim(rest.substr(0, eq));
@@ -64,13 +73,26 @@ struct Compiler {
         }
         ushort context;
         if (!parseNumber(rest, context)) return fail(line, "a topic needs a number: .topic NAME=NUMBER");
-        for (const Topic& t : topics)
-            if (t.context == context) return fail(line, "topic number " + rest + " is used twice");
+        if (usedContext(context) || std::count(topic.contexts.begin(), topic.contexts.end(), context))
+            return fail(line, "topic number " + rest + " is used twice");
         if (!name.empty()) {
             if (names.count(name)) return fail(line, "topic name " + name + " is used twice");
             names[name] = context;
         }
-        topics.push_back(Topic{context, {}, {}});
+        topic.contexts.push_back(context);
+        return true;
+    }
+
+    // ".topic NAME=NUMBER[, NAME=NUMBER ...]"
+    bool startTopic(const std::string& header, int line) {
+        Topic topic;
+        for (size_t from = 0;;) {
+            size_t comma = header.find(',', from);
+            if (!addContext(header.substr(from, comma - from), line, topic)) return false;
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        topics.push_back(std::move(topic));
         return true;
     }
 
@@ -182,7 +204,9 @@ struct Compiler {
     bool write(std::string& out) {
         memstream body;
         std::vector<uint32_t> offsets;
-        uint32_t header = 4 + 2 + 2 + uint32_t(topics.size()) * 6;
+        size_t entries = 0;
+        for (const Topic& t : topics) entries += t.contexts.size();
+        uint32_t header = 4 + 2 + 2 + uint32_t(entries) * 6;
         for (Topic& t : topics) {
             offsets.push_back(header + uint32_t(body.size()));
             body.writeWord(ushort(t.paragraphs.size()));
@@ -204,11 +228,12 @@ struct Compiler {
         memstream file;
         file.writeBytes(helpFileMagic, 4);
         file.writeWord(helpFileVersion);
-        file.writeWord(ushort(topics.size()));
-        for (size_t i = 0; i < topics.size(); ++i) {
-            file.writeWord(topics[i].context);
-            file.writeLong(offsets[i]);
-        }
+        file.writeWord(ushort(entries));
+        for (size_t i = 0; i < topics.size(); ++i)
+            for (ushort context : topics[i].contexts) {
+                file.writeWord(context);
+                file.writeLong(offsets[i]);
+            }
         file.writeBytes(body.data(), body.size());
         out.assign(reinterpret_cast<const char*>(file.data()), file.size());
         return true;

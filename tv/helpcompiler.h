@@ -2,7 +2,8 @@
 //
 // Source:
 //   ; a comment line
-//   .topic NAME=NUMBER       starts a topic (".topic NUMBER" without a name)
+//   .topic NAME=NUMBER       starts a topic (".topic NUMBER" without a name);
+//                            ".topic A=1, B=2" gives one topic two contexts
 //   text lines               consecutive lines form one paragraph that wraps
 //    an indented line        is shown as it is
 //   (blank line)             ends a paragraph and shows as an empty line

@@ -40,7 +40,7 @@ int Add_User(const char* byUDaNam, UserDat record) {
     if (checked) return checked;
     if (found != FEHLT) return -1;
     uint16_t h = 0;
-    if (int err = pc::dos_open(byUDaNam, USER_OPEN_WRITE, h)) return USER_CHECK_ERROR + err;
+    if (int err = open_data_file(byUDaNam, USER_OPEN_WRITE, h)) return USER_CHECK_ERROR + err;
     record.EiDaNam[USER_EIDA_LEN - 1] = 0;
     codstr(record.UserNam, record.Password, record.iUserLan, record.iPassLan);
     int err = append_record(h, record);

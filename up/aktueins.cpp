@@ -10,23 +10,34 @@ namespace up {
 
 namespace {
 
-// Internal error: a merged list would pass its limit (result 400).
+// Internal error: a merged section would pass what the loader and the
+// controller take (result 400).
 constexpr int OVER_LIMIT = -1;
 
+// NO_FILE as the active file reads as a file with every section absent; as
+// the output it makes the merge a check that writes nothing.
 struct Merge {
     uint16_t act;  // the active-settings file
     uint16_t neu;  // the settings file being activated
     uint16_t out;  // the temporary file
     int err;
-    int32_t total;  // running total of the merged reassignment list
+    int32_t total;    // running total of the merged reassignment list
+    int32_t records;  // reassignment records written, and their key words
+    int32_t words;
     uint8_t buf[512];
 };
 
 bool ok(const Merge& m) { return m.err == 0; }
 
+// Sections the merge writes must be loadable whole: the controller's tables
+// and the loader's fixed-size menu blocks are the limits.
+void limit(Merge& m, int32_t count, int32_t most) {
+    if (ok(m) && count > most) m.err = OVER_LIMIT;
+}
+
 uint16_t take(Merge& m, uint16_t from) {
     uint16_t w = 0;
-    if (ok(m)) m.err = read_word(from, w);
+    if (ok(m) && from != NO_FILE) m.err = read_word(from, w);
     return w;
 }
 
@@ -37,12 +48,12 @@ int16_t take_count(Merge& m, uint16_t from) {
 }
 
 void put(Merge& m, uint16_t w) {
-    if (ok(m)) m.err = write_word(m.out, w);
+    if (ok(m) && m.out != NO_FILE) m.err = write_word(m.out, w);
 }
 
 // Moves `bytes` bytes of `from` to the output, or reads past them.
 void pass(Merge& m, uint16_t from, uint32_t bytes, bool keep = true) {
-    if (ok(m)) m.err = pass_bytes(from, keep ? m.out : NO_FILE, bytes, m.buf, sizeof m.buf);
+    if (ok(m) && from != NO_FILE) m.err = pass_bytes(from, keep ? m.out : NO_FILE, bytes, m.buf, sizeof m.buf);
 }
 
 bool adds(int16_t mode) { return mode != NICHT && mode != NEU; }
@@ -72,29 +83,29 @@ void put_head(Merge& m, int16_t mode, const ListHead& h, int16_t n, bool has_res
 }
 
 // Filter (entries of one scan byte and one shift word, stored as two runs)
-// and key lists (one word per entry).
-void merge_list(Merge& m, bool is_filter) {
+// and key lists (one word per entry); `most` entries fit the controller.
+void merge_list(Merge& m, bool is_filter, int16_t most) {
     bool has_rest = !is_filter;
     ListHead a = take_head(m, m.act, has_rest);
     ListHead n = take_head(m, m.neu, has_rest);
     if (!ok(m)) return;
     uint32_t entry_size = is_filter ? 3 : 2;
     if (n.mode == NICHT) {
+        limit(m, a.n, most);
         put_head(m, a.mode, a, a.n, has_rest);
         pass(m, m.act, a.n * entry_size);
         return;
     }
     if (!adds(n.mode) || a.mode == NICHT) {
+        limit(m, n.n, most);
         put_head(m, NEU, n, n.n, has_rest);
         pass(m, m.act, a.n * entry_size, false);
         pass(m, m.neu, n.n * entry_size);
         return;
     }
     int32_t sum = int32_t(a.n) + n.n;
-    if (sum > LIST_MAX) {
-        m.err = OVER_LIMIT;
-        return;
-    }
+    limit(m, sum, most);
+    if (!ok(m)) return;
     put_head(m, NEU, n, int16_t(sum), has_rest);
     if (is_filter) {
         pass(m, m.act, uint32_t(a.n));
@@ -138,6 +149,10 @@ void pass_records(Merge& m, uint16_t from, bool keep, bool keep_end, bool count)
                 return;
             }
         }
+        if (keep && !end) {
+            limit(m, ++m.records, NBELEG_MAX);
+            limit(m, m.words += len, NBELEG_WORDS);
+        }
         if (end ? keep_end : keep) {
             put(m, scan);
             put(m, stat);
@@ -153,7 +168,7 @@ void merge_nbeleg(Merge& m) {
     int16_t n = int16_t(take(m, m.neu));
     if (!ok(m)) return;
     put(m, uint16_t(n != NICHT ? int16_t(NEU) : a));
-    m.total = 0;
+    m.total = m.records = m.words = 0;
     // Only adding can grow the list beyond what one file holds, so only an
     // adding merge counts: replacing takes any list the writers produce.
     if (a != NICHT) {
@@ -164,10 +179,12 @@ void merge_nbeleg(Merge& m) {
     if (n != NICHT) pass_records(m, m.neu, true, true, adds(n));
 }
 
+// The loader reads each block as 84 bytes, whatever its length word says.
 void merge_menu_block(Merge& m) {
     uint16_t a_flag = take(m, m.act), a_len = take(m, m.act);
     uint16_t n_flag = take(m, m.neu), n_len = take(m, m.neu);
-    bool use_new = n_flag != 0;
+    bool use_new = n_flag != 0 || m.act == NO_FILE;
+    if (ok(m) && (use_new ? n_len : a_len) != MENU_PATH_LEN) m.err = OVER_LIMIT;
     put(m, use_new ? n_flag : a_flag);
     put(m, use_new ? n_len : a_len);
     pass(m, m.act, a_len, !use_new);
@@ -175,20 +192,27 @@ void merge_menu_block(Merge& m) {
 }
 
 void merge_all(Merge& m) {
-    merge_list(m, true);
+    merge_list(m, true, FILTER_MAX);
     merge_single(m, 2);
     merge_single(m, 1);
-    merge_list(m, false);
-    merge_list(m, false);
+    merge_list(m, false, TNA_MAX);
+    merge_list(m, false, TNI_MAX);
     merge_nbeleg(m);
     merge_menu_block(m);
     merge_menu_block(m);
-    if (ok(m)) m.err = write_exact(m.out, END_MARK, END_MARK_SIZE);
+    if (ok(m) && m.out != NO_FILE) m.err = write_exact(m.out, END_MARK, END_MARK_SIZE);
 }
 
-// The settings file byte for byte.
+// The settings file byte for byte, once a merge onto nothing has found every
+// section loadable.
 void copy_whole(Merge& m) {
-    for (;;) {
+    uint16_t out = m.out, act = m.act;
+    m.out = m.act = NO_FILE;
+    merge_all(m);
+    m.out = out, m.act = act;
+    uint32_t start = 0;
+    if (ok(m)) m.err = pc::dos_seek(m.neu, pc::SEEK_FROM_START, 0, start);
+    while (ok(m)) {
         uint16_t done = 0;
         m.err = pc::dos_read(m.neu, m.buf, sizeof m.buf, done);
         if (m.err || done == 0) return;
@@ -220,11 +244,11 @@ int AktuEins(const char* byAkDat, const char* byDatNam) {
     m.act = m.neu = m.out = NO_FILE;
     char temp[80];
     if ((m.err = create_temp_beside(byAkDat, temp, m.out))) return fail(m);
-    if ((m.err = pc::dos_open(byDatNam, pc::OPEN_READ, m.neu))) {
+    if ((m.err = open_data_file(byDatNam, pc::OPEN_READ, m.neu))) {
         discard_file(m.out, temp);
         return fail(m);
     }
-    int open_err = pc::dos_open(byAkDat, pc::OPEN_READ, m.act);
+    int open_err = open_data_file(byAkDat, pc::OPEN_READ, m.act);
     if (open_err == pc::DOSERR_FILE_NOT_FOUND) {
         copy_whole(m);
     } else if (open_err) {

@@ -29,7 +29,7 @@ int DelUser(const char* lpUsDaNam, int iRec) {
     char temp[80];
     uint16_t out = NO_FILE, in = NO_FILE;
     if (create_temp_beside(lpUsDaNam, temp, out)) return DEL_NO_TEMP;
-    if (pc::dos_open(lpUsDaNam, pc::OPEN_READWRITE, in)) {
+    if (open_data_file(lpUsDaNam, pc::OPEN_READWRITE, in)) {
         discard_file(out, temp);
         return DEL_NO_FILE;
     }

@@ -6,6 +6,14 @@
 
 namespace up {
 
+int open_data_file(const char* name, uint8_t mode, uint16_t& handle) {
+    if (int err = pc::dos_open(name, mode, handle)) return err;
+    uint16_t info = 0;
+    if (pc::dos_device_info(handle, info) == 0 && (info & pc::DEVINFO_DEVICE) == 0) return 0;
+    pc::dos_close(handle);
+    return pc::DOSERR_ACCESS_DENIED;
+}
+
 int read_exact(uint16_t handle, void* buf, uint16_t count) {
     uint16_t done = 0;
     int err = pc::dos_read(handle, buf, count, done);

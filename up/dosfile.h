@@ -22,6 +22,12 @@ int read_word(uint16_t handle, uint16_t& word);
 int write_word(uint16_t handle, uint16_t word);
 inline int read_int(uint16_t handle, int16_t& value) { return read_word(handle, reinterpret_cast<uint16_t&>(value)); }
 
+// Opens a data file (settings, macro, text, user or code table) with DOS
+// function 3Dh. A name DOS takes for a character device (CON, AUX, NUL, with
+// any extension or directory) would read the keyboard or a port: it is closed
+// again and refused with DOSERR_ACCESS_DENIED, like a file that cannot be opened.
+int open_data_file(const char* name, uint8_t mode, uint16_t& handle);
+
 // Reads `count` bytes from `in` and writes them to `out`, or only reads them
 // when `out` is NO_FILE, through `buf`.
 int pass_bytes(uint16_t in, uint16_t out, uint32_t count, uint8_t* buf, uint16_t buf_size);

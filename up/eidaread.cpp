@@ -18,7 +18,7 @@ struct Reader {
 
     explicit Reader(const char* name) {
         if (!name || !name[0]) err = pc::DOSERR_FILE_NOT_FOUND;
-        else err = pc::dos_open(name, pc::OPEN_READ, h);
+        else err = open_data_file(name, pc::OPEN_READ, h);
         if (err) h = NO_FILE;
     }
     ~Reader() {

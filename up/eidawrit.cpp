@@ -32,7 +32,7 @@ int rewrite(const char* target, int replaced, SectionWriter write_new, const voi
     uint16_t out = NO_FILE, in = NO_FILE;
     int err = create_temp_beside(target, temp, out);
     if (err) return EIDA_FILE_ERROR + err;
-    if ((err = pc::dos_open(target, pc::OPEN_READ, in))) {
+    if ((err = open_data_file(target, pc::OPEN_READ, in))) {
         discard_file(out, temp);
         return EIDA_FILE_ERROR + err;
     }

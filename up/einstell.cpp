@@ -181,7 +181,7 @@ int einstell(const char* byDatNam) {
     if (ISQMINST() == QMNONE) return LOAD_NO_CONTROLLER;
     Loader l;
     l.ret = 0;
-    if (int err = pc::dos_open(byDatNam, pc::OPEN_READ, l.h)) return err;
+    if (int err = open_data_file(byDatNam, pc::OPEN_READ, l.h)) return err;
     int stop = load_sections(l);
     pc::dos_close(l.h);
     int result = stop ? stop : l.ret;

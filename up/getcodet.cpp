@@ -9,7 +9,7 @@ namespace up {
 int GetCodeTab(char* byCoTaNam, CodeTable& table, char* CodeTabNam) {
     if (PlusPfad(CodeTabNam, byCoTaNam) > 0) return CODE_NO_NAME;
     uint16_t h = 0;
-    if (pc::dos_open(CodeTabNam, pc::OPEN_READ, h)) return CODE_NO_OPEN;
+    if (open_data_file(CodeTabNam, pc::OPEN_READ, h)) return CODE_NO_OPEN;
     int result = 0;
     if (read_exact(h, table.CodeTab, sizeof table.CodeTab) || read_exact(h, table.TaBez, sizeof table.TaBez))
         result = CODE_TOO_SHORT;

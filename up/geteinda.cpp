@@ -2,6 +2,7 @@
 
 #include "pc/dos.h"
 #include "up/codstr.h"
+#include "up/dosfile.h"
 #include "up/userfile.h"
 
 namespace up {
@@ -10,7 +11,7 @@ int GetEinDa(const char* byUDaNam, int iBenL, const char* byBen, char* byEinDaNa
     ScrambledUser wanted;
     scramble_user(byBen, iBenL, "", 0, wanted);
     uint16_t h = 0;
-    if (int err = pc::dos_open(byUDaNam, USER_OPEN_READ, h)) return USER_EIDA_ERROR + err;
+    if (int err = open_data_file(byUDaNam, USER_OPEN_READ, h)) return USER_EIDA_ERROR + err;
     int result = USER_EIDA_NO_USER;
     UserDat record;
     for (;;) {

@@ -2,13 +2,14 @@
 
 #include "pc/dos.h"
 #include "rt/string.h"
+#include "up/dosfile.h"
 
 namespace up {
 
 int GetText(const char* byOutNam, int iRec, OutDat* pTxt) {
     if (iRec < 0 || iRec > TEXT_NUMBER_MAX) return TEXT_ERROR;
     uint16_t h = 0;
-    if (pc::dos_open(byOutNam, pc::OPEN_READ, h)) return TEXT_ERROR;
+    if (open_data_file(byOutNam, pc::OPEN_READ, h)) return TEXT_ERROR;
     uint32_t pos = 0;
     uint16_t done = 0;
     int err = pc::dos_seek(h, pc::SEEK_FROM_START, int32_t(iRec) * int32_t(sizeof(OutDat)), pos);

@@ -2,6 +2,7 @@
 
 #include "pc/dos.h"
 #include "up/codstr.h"
+#include "up/dosfile.h"
 #include "up/userfile.h"
 
 namespace up {
@@ -13,7 +14,7 @@ constexpr int NAME_COLUMNS = 22;
 
 int read_record(const char* name, int index, UserDat& record) {
     uint16_t h = 0;
-    if (int err = pc::dos_open(name, pc::OPEN_READ, h)) return USER_LIST_ERROR + err;
+    if (int err = open_data_file(name, pc::OPEN_READ, h)) return USER_LIST_ERROR + err;
     uint32_t pos = 0;
     int result = pc::dos_seek(h, pc::SEEK_FROM_START, int32_t(index) * iUDLan, pos);
     if (result == 0) {

@@ -2,6 +2,7 @@
 
 #include "pc/dos.h"
 #include "up/codstr.h"
+#include "up/dosfile.h"
 #include "up/userfile.h"
 
 namespace up {
@@ -11,7 +12,7 @@ int Pr_User(const char* byUDaNam, int iBenL, int iPasL, const char* byBen, const
     ScrambledUser wanted;
     scramble_user(byBen, iBenL, byPas, iPasL, wanted);
     uint16_t h = 0;
-    if (int err = pc::dos_open(byUDaNam, USER_OPEN_READ, h)) {
+    if (int err = open_data_file(byUDaNam, USER_OPEN_READ, h)) {
         Ergebnis = ERR;
         return USER_CHECK_ERROR + err;
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "app/lib/qmfile_build.h"
 #include "app/lib/qmfile_codetab.h"
 #include "app/lib/qmfile_dump.h"
 #include "app/lib/qmfile_texts.h"
@@ -25,10 +26,15 @@ const char* const USAGE =
     "      on a terminal); the user file is created when it is missing\n"
     "  qmfile deluser USERFILE NAME\n"
     "      remove every record of that user\n"
+    "  qmfile build TEXT OUT\n"
+    "      build a settings file from the text qmfile dump showed of it (the\n"
+    "      same bytes again), for settings kept and reviewed as text\n"
     "  qmfile texts SOURCE OUT\n"
     "      build the text file from its source\n"
     "  qmfile codetab SOURCE OUT\n"
     "      build a scan-code table from its source\n"
+    "  qmfile --version\n"
+    "      the version of qmfile\n"
     "Exit status: 0 done, 1 a bad or unwritable file, 2 a bad command line.\n";
 
 int usage(Io& io, const std::string& why) {
@@ -133,9 +139,13 @@ int build_command(const std::vector<std::string>& a, Io& io, Compile compile) {
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, Io& io) {
+int run(const std::vector<std::string>& args, Io& io, const char* version) {
     if (args.empty()) return usage(io, "no command");
     const std::string& command = args[0];
+    if (command == "--version") {
+        io.out << "qmfile " << version << "\n";
+        return EXIT_OK;
+    }
     if (command == "help" || command == "--help" || command == "-h") {
         io.out << USAGE;
         return EXIT_OK;
@@ -144,6 +154,7 @@ int run(const std::vector<std::string>& args, Io& io) {
     if (command == "adduser") return adduser_command(args, io);
     if (command == "deluser") return deluser_command(args, io);
     if (command == "texts") return build_command(args, io, compile_texts);
+    if (command == "build") return build_command(args, io, build_settings);
     if (command == "codetab") return build_command(args, io, compile_code_table);
     return usage(io, "unknown command \"" + command + "\"");
 }

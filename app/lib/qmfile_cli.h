@@ -21,7 +21,7 @@ constexpr int EXIT_OK = 0;
 constexpr int EXIT_BAD_FILE = 1;  // a file is missing, damaged or cannot be written
 constexpr int EXIT_USAGE = 2;     // bad command or argument
 
-// `args` without the program name.
-int run(const std::vector<std::string>& args, Io& io);
+// `args` without the program name; `version` is what --version prints.
+int run(const std::vector<std::string>& args, Io& io, const char* version = "");
 
 }  // namespace qmfile

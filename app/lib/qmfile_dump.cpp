@@ -62,12 +62,12 @@ private:
     std::string error_;
 };
 
-const char* mode_text(uint16_t mode) {
+// Any mode but 1 adds; the number is kept so that `qmfile build` gives it back.
+std::string mode_text(uint16_t mode) {
     switch (mode) {
         case up::NICHT: return "absent";
         case up::NEU: return "replace (mode 1)";
-        case up::DAZU: return "add (mode 2)";
-        default: return "add (mode other than 1)";
+        default: return "add (mode " + std::to_string(mode) + ")";
     }
 }
 

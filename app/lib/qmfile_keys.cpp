@@ -104,12 +104,36 @@ std::string key_word_text(uint16_t key_word) {
 
 std::string quote_bytes(const std::string& bytes) {
     std::string s = "\"";
-    for (unsigned char c : bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        unsigned char c = uint8_t(bytes[i]);
+        // A backslash that would read back as the start of \xHH is written as one.
+        bool reads_as_escape = c == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x' &&
+                               hex_digit(bytes[i + 2]) >= 0 && hex_digit(bytes[i + 3]) >= 0;
         if (c == '"') s += "\\\"";
-        else if (c >= 0x20 && c < 0x7F) s += char(c);
+        else if (c >= 0x20 && c < 0x7F && !reads_as_escape) s += char(c);
         else s += "\\x" + hex(c, 2);
     }
     return s + "\"";
+}
+
+size_t unescape_one(const std::string& s, size_t i, std::string& out) {
+    if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '"') {
+        out += '"';
+        return i + 2;
+    }
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && hex_digit(s[i + 2]) >= 0 && hex_digit(s[i + 3]) >= 0) {
+        out += char(hex_digit(s[i + 2]) * 16 + hex_digit(s[i + 3]));
+        return i + 4;
+    }
+    out += s[i];
+    return i + 1;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 }  // namespace qmfile

@@ -19,5 +19,10 @@ std::string scan_text(uint8_t scan, uint16_t shift_word = 0);
 std::string hex(uint32_t value, int digits);
 // A byte string shown between double quotes with \xHH for what is not printable.
 std::string quote_bytes(const std::string& bytes);
+// One character of such a quoted text (\" and \xHH read back): appends it to
+// `out` and returns the index after it.
+size_t unescape_one(const std::string& s, size_t i, std::string& out);
+// 0 to 15, or -1 for what is no hex digit.
+int hex_digit(char c);
 
 }  // namespace qmfile

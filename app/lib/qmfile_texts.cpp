@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/lib/qmfile_keys.h"
 #include "up/gettext.h"
 
 namespace qmfile {
@@ -41,12 +42,6 @@ std::optional<Range> range(const std::string& s) {
     return Range{*a, *b};
 }
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The text between the quotes; nothing but blanks may follow the closing one.
 std::optional<std::string> quoted_text(const std::string& s, std::string& why) {
@@ -55,7 +50,7 @@ std::optional<std::string> quoted_text(const std::string& s, std::string& why) {
         return std::nullopt;
     }
     std::string text;
-    for (size_t i = 1; i < s.size(); ++i) {
+    for (size_t i = 1; i < s.size();) {
         unsigned char c = uint8_t(s[i]);
         if (c == '"') {
             if (!trim(s.substr(i + 1)).empty()) {
@@ -68,16 +63,7 @@ std::optional<std::string> quoted_text(const std::string& s, std::string& why) {
             why = "write characters other than printable ASCII as \\xHH";
             return std::nullopt;
         }
-        if (c == '\\' && i + 1 < s.size() && s[i + 1] == '"') {
-            text += '"';
-            ++i;
-        } else if (c == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && hex_digit(s[i + 2]) >= 0 &&
-                   hex_digit(s[i + 3]) >= 0) {
-            text += char(hex_digit(s[i + 2]) * 16 + hex_digit(s[i + 3]));
-            i += 3;
-        } else {
-            text += char(c);
-        }
+        i = unescape_one(s, i, text);
     }
     why = "the closing quote is missing";
     return std::nullopt;

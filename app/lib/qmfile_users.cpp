@@ -1,5 +1,9 @@
 #include "app/lib/qmfile_users.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +40,12 @@ std::string replace_file(const fs::path& p, const std::string& bytes) {
     fs::path temp = p;
     temp += ".new";
     std::error_code ec;
+    // The passwords are only scrambled: the file is for its owner's eyes only.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << bytes;

@@ -52,21 +52,38 @@ void install_data_files(const fs::path& data, const fs::path& target) {
             dest /= name;
         }
         if (!valid) continue;
+        if (rel.has_parent_path() == false && is_demo_file(upper(rel.string()))) dest = target.parent_path() / DEMO_DIR / upper(rel.string());
         if (e.is_directory(ec)) fs::create_directories(dest, ec);
         else if (e.is_regular_file(ec) && !fs::exists(dest, ec)) fs::copy_file(e.path(), dest, ec);
     }
 }
 
-void fill(const fs::path& folder, const fs::path& data) {
+// Drives qmpc made before the demo had a folder of its own held it in C:\QM.
+void move_old_demo(const fs::path& folder) {
+    std::error_code ec;
+    for (const char* name : {"TVDEMO.EXE", "TVDEMO.HLP"}) {
+        fs::path old = folder / SYSTEM_DIR / name, now = folder / DEMO_DIR / name;
+        if (fs::exists(old, ec) && !fs::exists(now, ec)) fs::rename(old, now, ec);
+    }
+}
+
+// `mark`: the folder is qmpc's own (--fresh may empty it later); a folder of
+// other files filled with --fill never is.
+void fill(const fs::path& folder, const fs::path& data, bool mark) {
     std::error_code ec;
     fs::create_directories(folder / SYSTEM_DIR, ec);
     fs::create_directories(folder / DOS_DIR, ec);
-    write_if_missing(folder / MARKER_FILE, "drive C: of qmpc\n");
+    fs::create_directories(folder / DEMO_DIR, ec);
+    if (mark) write_if_missing(folder / MARKER_FILE, "drive C: of qmpc\n");
+    if (mark) move_old_demo(folder);
     write_if_missing(folder / "COMMAND.COM", sim::program_file_bytes("COMMAND"));
     write_if_missing(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
     write_if_missing(folder / "AUTOEXEC.BAT", autoexec_text());
-    for (const auto& name : deliverable_names())
-        write_if_missing(folder / SYSTEM_DIR / (name + ".EXE"), sim::program_file_bytes(name));
+    for (const auto& name : sim::programs().names()) {
+        if (is_shell_program(name)) continue;
+        fs::path dir = folder / (is_demo_file(name) ? DEMO_DIR : SYSTEM_DIR);
+        write_if_missing(dir / (name + ".EXE"), sim::program_file_bytes(name));
+    }
     install_data_files(data, folder / SYSTEM_DIR);
 }
 
@@ -88,13 +105,26 @@ fs::path find_data_folder(const fs::path& executable) {
     return {};
 }
 
-std::string autoexec_text() { return "@ECHO OFF\r\nPATH C:\\QM;C:\\DOS\r\n"; }
+std::string autoexec_text() { return "@ECHO OFF\r\nPATH C:\\QM;C:\\DOS;C:\\DEMO\r\n"; }
 
 std::vector<std::string> deliverable_names() {
     std::vector<std::string> names;
     for (const auto& n : sim::programs().names())
-        if (!is_shell_program(n)) names.push_back(n);
+        if (!is_shell_program(n) && !is_demo_file(n)) names.push_back(n);
     return names;
+}
+
+bool is_demo_file(const std::string& name) { return name.substr(0, name.find('.')) == "TVDEMO"; }
+
+// What a folder of other files lacks to be drive C: of the system.
+std::string missing_system(const fs::path& folder) {
+    std::error_code ec;
+    std::string missing;
+    auto lacks = [&](const std::string& what) { missing += (missing.empty() ? "" : ", ") + what; };
+    if (!fs::exists(folder / "COMMAND.COM", ec)) lacks("C:\\COMMAND.COM");
+    if (!fs::is_directory(folder / SYSTEM_DIR, ec)) lacks("C:\\QM");
+    else if (!fs::exists(folder / SYSTEM_DIR / "QM_TSR.EXE", ec)) lacks("C:\\QM\\QM_TSR.EXE");
+    return missing;
 }
 
 std::string prepare_drive(const DriveSetup& setup) {
@@ -104,18 +134,24 @@ std::string prepare_drive(const DriveSetup& setup) {
     bool exists = fs::exists(folder, ec);
     if (exists && !fs::is_directory(folder, ec)) return folder.string() + " is not a folder";
     bool ours = exists && fs::exists(folder / MARKER_FILE, ec);
-    if (setup.fresh && exists && !folder_is_empty(folder)) {
-        if (!ours)
-            return "--fresh refuses to empty " + folder.string() + ": qmpc did not make it (no " + MARKER_FILE + ")";
+    bool empty = !exists || folder_is_empty(folder);
+    if (setup.fresh && !empty && !ours)
+        return "--fresh refuses to empty " + folder.string() + ": qmpc did not make it (no " + MARKER_FILE + ")";
+    if (!empty && !ours && !setup.fill) {
+        std::string missing = missing_system(folder);
+        if (!missing.empty())
+            return folder.string() + " holds other files and not the system (it lacks " + missing +
+                   "); use an empty or new folder for --drive, or add --fill to put the system's files into "
+                   "this one (the files there are kept)";
+        return {};
+    }
+    if (setup.fresh && !empty) {
         fs::remove_all(folder, ec);
         if (ec) return "cannot remove " + folder.string() + ": " + ec.message();
-        exists = ours = false;
     }
-    if (!exists) fs::create_directories(folder, ec);
+    fs::create_directories(folder, ec);
     if (ec) return "cannot create " + folder.string() + ": " + ec.message();
-    if (ours || folder_is_empty(folder)) fill(folder, setup.data);
-    // Even a folder qmpc did not make needs the shell to start.
-    write_if_missing(folder / "COMMAND.COM", sim::program_file_bytes("COMMAND"));
+    fill(folder, setup.data, empty || ours);
     return {};
 }
 

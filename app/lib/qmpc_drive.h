@@ -18,20 +18,27 @@ struct DriveSetup {
     std::filesystem::path folder;
     std::filesystem::path data;  // may be empty: no data files then
     bool fresh = false;          // remove what is there and fill it anew
+    bool fill = false;           // add the system to a folder of other files, keeping them
 };
 
 // Makes `setup.folder` ready: a folder that does not exist (or is empty) is
 // created and filled; --fresh empties it first, but only a folder qmpc made
-// itself (it carries a marker file) or an empty one. A folder qmpc made gets
-// the program files and data files it lacks. Returns "" or an error message.
+// itself (it carries a marker file) or an empty one. A folder qmpc made, or
+// any folder with `fill`, gets the program files and data files it lacks.
+// A folder of other files is used only when it holds the shell and the system
+// already. Everything is checked before anything is written. Returns "" or
+// an error message that says what is missing and how to fill it.
 std::string prepare_drive(const DriveSetup& setup);
 
 // What filling writes, relative to the folder, for --help and tests.
 constexpr const char* MARKER_FILE = ".qmpc-drive";
 constexpr const char* SYSTEM_DIR = "QM";
 constexpr const char* DOS_DIR = "DOS";
+constexpr const char* DEMO_DIR = "DEMO";  // the text-mode kit's demo and its help, apart from the system
 std::string autoexec_text();
-// Registered programs that are system deliverables (all but the shell's own).
+// Registered programs that are system deliverables (all but the shell's own and the demo).
 std::vector<std::string> deliverable_names();
+// Whether a program or data file (by its 8.3 name or program name) belongs to the demo.
+bool is_demo_file(const std::string& name);
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/lib/qmpc_screen.h"
 #include "app/lib/qmpc_script.h"
 #include "app/lib/qmpc_terminal.h"
+#include "app/lib/qmpc_view.h"
 #include "sim/keyboard/input.h"
 
 namespace app {
@@ -88,29 +89,42 @@ private:
             return true;
         }
         if (t == "help" || t == "?") {
-            message = "quit | key KEYS | KEYS (lshift+rshift, rctrl+F1, lalt+x, Pause) | make/break HEX | type TEXT | wait N ms";
+            message = "quit | KEYS (lshift+rshift, rctrl+F1, Pause) | key make break type wait\n"
+                      "status | errorlevel | screenshot FILE.png | Esc closes; qmpc --help tells more";
+        } else if (t == "status" || t == "errorlevel") {
+            std::ostringstream out;
+            ScriptRunner(runner_.pc(), out).run_line(t);
+            message = out.str();
+            if (!message.empty() && message.back() == '\n') message.pop_back();
         } else {
             std::string word(t.substr(0, t.find(' ')));
             bool script_command = word == "key" || word == "make" || word == "break" || word == "type" ||
-                                  word == "wait" || word == "run" || word == "idle";
+                                  word == "wait" || word == "run" || word == "idle" || word == "screenshot";
             std::string why = runner_.run_line(script_command ? text : "key " + std::string(t));
             message = why.empty() ? "ok: " + std::string(t) : why.substr(0, why.find('\n'));
         }
-        draw_message(row);
         return true;
     }
 
     void draw(int row, const std::string& text) {
         t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0;30;47m\x1b[2K qmpc> " + text + "\x1b[?25h");
     }
-    void draw_message(int row) {
-        t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0;30;47m\x1b[2K " + message.substr(0, 200) + "\x1b[0m");
-    }
     void clear(int row) { t_.write("\x1b[" + std::to_string(row) + ";1H\x1b[0m\x1b[2K"); }
 
     Terminal& t_;
     ScriptRunner& runner_;
 };
+
+}  // namespace
+
+namespace {
+
+// The terminal row of the bottom line: below the PC's screen when the terminal
+// has room, else its last row (over the screen, or the notice of a partial view).
+int bottom_row(const View& view, const Frame& pc, int terminal_rows) {
+    if (view.partial) return view.rows + 1;
+    return terminal_rows > pc.height ? pc.height + 1 : terminal_rows;
+}
 
 }  // namespace
 
@@ -126,28 +140,29 @@ int run_interactive(Session& session) {
     CommandLine command_line(term, runner);
     TerminalDecoder decoder;
     TimeKeeper clock(m);
-    Frame shown;
-    bool have_frame = false, message_shown = false;
+    Frame pc_frame = compose_frame(read_screen(m), term.columns(), term.rows()), shown;
+    View view;
+    std::string reply;  // the command line's last reply, shown until the next key
+    bool have_frame = false;
     auto last_input = WallClock::now(), last_frame = WallClock::time_point{};
     while (!Terminal::quit_requested() && !session.ended()) {
         std::string in = term.read_input(POLL_MS);
         std::vector<TerminalKey> keys = decoder.feed(in);
         if (!in.empty()) last_input = WallClock::now();
         else if (decoder.pending() && WallClock::now() - last_input > ESCAPE_WAIT) keys = decoder.flush();
-        for (const TerminalKey& k : keys) {
-            if (message_shown) {
-                have_frame = false;  // the message row may overlap the screen
-                message_shown = false;
-            }
+        for (TerminalKey& k : keys) {
+            if (k.kind != TerminalKey::MOUSE) reply.clear();
             if (k.kind == TerminalKey::COMMAND_LINE) {
-                int row = term.rows() > shown.height ? shown.height + 1 : term.rows();
-                if (!command_line.run(row)) return 0;
-                message_shown = !command_line.message.empty();
+                if (!command_line.run(bottom_row(view, pc_frame, term.rows()))) return 0;
+                reply = command_line.message;
                 command_line.message.clear();
-                have_frame = have_frame && row > shown.height;
+                have_frame = false;  // the command line drew over the screen
                 clock.rebase();
             } else if (k.kind == TerminalKey::MOUSE) {
-                if (have_frame) apply_mouse(m, shown, k);
+                if (k.row >= view.rows || k.column >= view.columns) continue;
+                k.row += view.top;
+                k.column += view.left;
+                apply_mouse(m, pc_frame, k);
             } else {
                 sim::queue_scan_codes(m, k.bytes);
             }
@@ -155,7 +170,8 @@ int run_interactive(Session& session) {
         clock.catch_up();
         if (term.update_size()) have_frame = false;
         if (WallClock::now() - last_frame >= FRAME_INTERVAL) {
-            Frame f = compose_frame(read_screen(m), term.columns(), term.rows());
+            pc_frame = compose_frame(read_screen(m), term.columns(), term.rows());
+            Frame f = view_frame(pc_frame, term.columns(), term.rows(), reply, view);
             if (!have_frame || !(f == shown)) term.write(frame_update(f, have_frame ? &shown : nullptr));
             shown = std::move(f);
             have_frame = true;
@@ -173,6 +189,9 @@ const char* command_line_help() {
                        Ctrl+Break, which offers to end a running batch file
   key KEYS, make HEX, break HEX, type TEXT, wait N ms
                        as in scripts
+  screenshot FILE.png  a picture of the PC's screen, as in scripts
+  status, errorlevel   what the resident controller holds; the shell's
+                       ERRORLEVEL (shown until the next key)
   Esc                  close the command line; Ctrl+] twice does too
 )";
 }

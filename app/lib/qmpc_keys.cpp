@@ -1,5 +1,7 @@
 #include "app/lib/qmpc_keys.h"
 
+#include <iterator>
+
 #include "sim/keyboard/input.h"
 #include "sim/keyboard/keychord.h"
 
@@ -101,9 +103,44 @@ const char* letter_key(char c) {
     }
 }
 
+// The keypad in the terminal's application keypad mode: SS3 and a letter.
+const char* keypad_key(char c) {
+    switch (c) {
+        case 'p': return "kp0";
+        case 'q': return "kp1";
+        case 'r': return "kp2";
+        case 's': return "kp3";
+        case 't': return "kp4";
+        case 'u': return "kp5";
+        case 'v': return "kp6";
+        case 'w': return "kp7";
+        case 'x': return "kp8";
+        case 'y': return "kp9";
+        case 'n': return "kp.";
+        case 'j': return "kp*";
+        case 'k': return "kp+";
+        case 'm': return "kp-";
+        case 'o': return "kp/";
+        case 'M': return "kpenter";
+        default: return nullptr;
+    }
+}
+
+// The keypad keys of the terminal's own keyboard protocol (CSI code u): the
+// digits and operators, then the keys they are with NumLock off.
+const char* keypad_code_point(int code) {
+    static const char* const KEYS[] = {"kp0",  "kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9",
+                                       "kp.",  "kp/", "kp*", "kp-", "kp+", "kpenter", nullptr, nullptr,
+                                       "kp4",  "kp6", "kp8", "kp2", "kp9", "kp3", "kp7", "kp1", "kp0", "kp.", "kp5"};
+    constexpr int FIRST = 57399;
+    if (code < FIRST || code >= FIRST + int(std::size(KEYS))) return nullptr;
+    return KEYS[code - FIRST];
+}
+
 // A key reported by its Unicode code point (CSI code;mods u, CSI 27;mods;code ~).
 void push_code_point(std::vector<TerminalKey>& keys, int code, int modifiers) {
-    if (code == 13) push_named(keys, "Enter", modifiers);
+    if (const char* k = keypad_code_point(code)) push_named(keys, k, modifiers);
+    else if (code == 13) push_named(keys, "Enter", modifiers);
     else if (code == 9) push_named(keys, "Tab", modifiers);
     else if (code == 27) push_named(keys, "Esc", modifiers);
     else if (code == 127 || code == 8) push_named(keys, "Backspace", modifiers);
@@ -175,8 +212,17 @@ size_t TerminalDecoder::decode_escape(std::vector<TerminalKey>& keys, bool final
             push_char(keys, 'O', MOD_ALT | MOD_SHIFT);
             return 2;
         }
-        if (const char* k = letter_key(buffer_[2])) push_named(keys, k, 0);
-        return 3;
+        // SS3 with a modifier digit first: ESC O 5 p
+        int modifiers = 0;
+        size_t at = 2;
+        if (buffer_[2] >= '2' && buffer_[2] <= '9') {
+            if (buffer_.size() < 4) return final ? 3 : 0;
+            modifiers = (buffer_[2] - '1') & (MOD_SHIFT | MOD_ALT | MOD_CTRL);
+            at = 3;
+        }
+        if (const char* k = keypad_key(buffer_[at])) push_named(keys, k, modifiers);
+        else if (const char* k = letter_key(buffer_[at])) push_named(keys, k, modifiers);
+        return at + 1;
     }
     unsigned char n = static_cast<unsigned char>(next);
     if (n == ESC) {

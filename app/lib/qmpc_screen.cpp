@@ -65,6 +65,8 @@ void read_cells(sim::Machine& m, Screen& s) {
 
 }  // namespace
 
+uint32_t pc_colour(int index) { return PC_COLOURS[index & 15]; }
+
 Screen read_screen(sim::Machine& m) {
     Screen s;
     s.mode = sim::screen_mode(m);

@@ -28,4 +28,7 @@ struct Screen {
 
 Screen read_screen(sim::Machine& m);
 
+// One of the sixteen colours of a colour adapter, 0xRRGGBB.
+uint32_t pc_colour(int index);
+
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "app/lib/qmpc_screenshot.h"
+#include "app/lib/qmpc_status.h"
 #include "pc/memory.h"
 #include "sim/keyboard/bios_buffer.h"
 #include "sim/keyboard/input.h"
@@ -117,6 +119,18 @@ std::string ScriptRunner::run_command(const std::string& command, std::string_vi
     if (command == "screen") {
         if (!rest.empty()) return "screen takes nothing after it";
         print_screen();
+        return {};
+    }
+    if (command == "screenshot") {
+        if (rest.empty()) return "screenshot needs a file name, for example screenshot login.png";
+        return write_png(draw_screen(read_screen(pc_.machine())), std::string(rest));
+    }
+    if (command == "status" || command == "errorlevel") {
+        if (!rest.empty()) return command + " takes nothing after it";
+        if (command == "errorlevel") out_ << errorlevel_line(pc_) << '\n';
+        else
+            for (const std::string& line : status_lines(pc_)) out_ << line << '\n';
+        out_.flush();
         return {};
     }
     return "unknown command " + in_quotes(command);
@@ -262,6 +276,12 @@ const char* script_help() {
   expect file PATH     the DOS file PATH exists (C:\QM\X.DAT)
   expect nofile PATH   it does not
   screen               print the text screen to standard output
+  screenshot FILE.png  write a picture of the screen (text in the PC's font and
+                       colours, graphics pixel for pixel) to the host file
+  status               print what the resident controller holds: resident,
+                       locked or free, the user, the table sizes, the lock
+                       hot key and the last error
+  errorlevel           print the shell's ERRORLEVEL
 Commands other than run, type and expect screen/noscreen may end in a comment:
   wait 2 s   # let the popup open
 )";

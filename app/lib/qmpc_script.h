@@ -12,6 +12,7 @@ namespace app {
 class ScriptRunner {
 public:
     ScriptRunner(sim::Pc& pc, std::ostream& out) : pc_(pc), out_(out) {}
+    sim::Pc& pc() { return pc_; }
 
     // Runs one line. Returns "" when it held (or was blank or a comment), else
     // why it failed.

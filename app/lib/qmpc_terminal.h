@@ -27,6 +27,8 @@ public:
     std::string read_input(int timeout_ms);
     void write(std::string_view bytes);
 
+    // Standard input and output are a terminal qmpc can run in.
+    static bool available();
     // SIGTERM, SIGHUP or SIGINT arrived.
     static bool quit_requested();
 

@@ -15,7 +15,7 @@ namespace sim {
 
 namespace {
 
-constexpr uint8_t BEL = 0x07, BS = 0x08, TAB = 0x09, LF = 0x0A, CR = 0x0D, CTRL_Z = 0x1A, ESC = 0x1B;
+constexpr uint8_t BEL = 0x07, BS = 0x08, TAB = 0x09, LF = 0x0A, CR = 0x0D, CTRL_C = 0x03, CTRL_Z = 0x1A, ESC = 0x1B;
 constexpr uint16_t DEVICE_LINE = 128;  // the CON device reads lines of up to 127 characters and CR
 constexpr Clock POLL_PAUSE = ms_to_clocks(1);
 
@@ -140,8 +140,9 @@ uint16_t echo_width(uint8_t c, uint16_t column) {
 }
 
 // Buffered line input with editing: Backspace erases, Esc starts the line
-// anew, Enter ends it (CR stored, not counted). At most `max` - 1 characters
-// fit; a character beyond that rings the bell.
+// anew, Enter ends it (CR stored, not counted), Ctrl+C or Ctrl+Break gives it
+// up (no break handler is modelled, so the caller gets an empty line). At
+// most `max` - 1 characters fit; a character beyond that rings the bell.
 std::string read_line(Machine& m, uint16_t max, Echo echo) {
     std::string line;
     std::vector<uint16_t> widths;
@@ -150,10 +151,14 @@ std::string read_line(Machine& m, uint16_t max, Echo echo) {
         bool extended = false;
         uint8_t c = read_byte(m, extended);
         if (extended) {  // editing keys of the template are not kept
-            if (console(m).scan_pending) read_byte(m, extended);
-            continue;
+            uint8_t scan = console(m).scan_pending ? read_byte(m, extended) : 0xFF;
+            if (scan == 0) c = CTRL_C;  // Ctrl+Break leaves the key word 0000h
+            else continue;
         }
         switch (c) {
+            case CTRL_C:  // the line is given up: ^C and an empty line
+                echo(m, '^'), echo(m, 'C'), echo(m, CR), echo(m, LF);
+                return {};
             case CR:
                 echo(m, CR);
                 return line;

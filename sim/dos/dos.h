@@ -52,6 +52,8 @@ struct Dos {
     std::vector<std::unique_ptr<Instance>> instances;
     uint16_t transfer_top = 0;  // free offset in the transfer segment used by pc/dos calls
     std::string captured_output;  // everything written to the console device, for tests
+    uint16_t year = 1994;  // the DOS date; the time of day is the BIOS tick count
+    uint8_t month = 3, day = 15;
 
     Dos();
     ~Dos();
@@ -103,6 +105,15 @@ Instance* instance_at_psp(Machine& m, uint16_t psp);
 void end_instance(Machine& m, Instance* inst);
 // Environment block contents ("NAME=value" strings) of the root process.
 void set_root_environment(Machine& m, const std::vector<std::string>& vars);
+
+// ---- date and time (kernel.cpp)
+struct DosDateTime {
+    int year = 1994, month = 3, day = 15, hour = 8, minute = 0;
+};
+// Whether DOS can hold it: 1980 to 2099, a real day, a time of day.
+bool valid_date_time(const DosDateTime& t);
+// Sets the DOS date and the BIOS time of day (at the start of that minute).
+void set_date_time(Machine& m, const DosDateTime& t);
 
 // ---- files and console (files.cpp, console.cpp)
 void register_file_functions(Dos& dos);

@@ -102,12 +102,13 @@ void entry_time(const fs::path& host, uint16_t& time, uint16_t& date) {
     struct stat st{};
     std::tm t{};
     time_t when = ::stat(host.c_str(), &st) == 0 ? st.st_mtime : 0;
-    gmtime_r(&when, &t);
+    localtime_r(&when, &t);
     time = dos_time_of(t);
     date = dos_date_of(t);
 }
 
-// The host keeps DOS times as UTC, so that they read back unchanged.
+// DOS times are local times, as on the host, so that a file written in the
+// virtual PC shows the same date and time on both sides.
 void set_descriptor_time(int fd, uint16_t time, uint16_t date) {
     std::tm t{};
     t.tm_year = ((date >> 9) & 0x7F) + 80;
@@ -116,7 +117,9 @@ void set_descriptor_time(int fd, uint16_t time, uint16_t date) {
     t.tm_hour = (time >> 11) & 0x1F;
     t.tm_min = (time >> 5) & 0x3F;
     t.tm_sec = (time & 0x1F) * 2;
-    struct timespec times[2] = {{timegm(&t), 0}, {timegm(&t), 0}};
+    t.tm_isdst = -1;
+    time_t when = mktime(&t);
+    struct timespec times[2] = {{when, 0}, {when, 0}};
     ::futimens(fd, times);
 }
 
@@ -150,7 +153,8 @@ std::string last_component(const std::string& dos_path) {
 }
 
 // DOS's character devices, whatever the extension: the serial ports COM1-4
-// answer like AUX and the printer ports LPT1-3 like PRN (nothing attached).
+// answer like AUX and the printer ports LPT1-3 like PRN (nothing attached);
+// the clock device CLOCK$.
 Device device_named(const std::string& dos_path) {
     std::string name = last_component(dos_path);
     std::string base = name.substr(0, name.find('.'));
@@ -161,6 +165,7 @@ Device device_named(const std::string& dos_path) {
     if (base == "AUX" || numbered("COM", '4')) return Device::Aux;
     if (base == "PRN" || numbered("LPT", '3')) return Device::Prn;
     if (base == "NUL") return Device::Nul;
+    if (base == "CLOCK$") return Device::Clock;
     return Device::None;
 }
 

@@ -70,7 +70,7 @@ void read_handle(Machine& m, pc::Regs& r) {
             if (int err = read_from_file(m, *f, dest, r.cx, done)) return dos_fail(r, err);
             break;
         case Device::Con: done = console_read(m, dest, r.cx); break;
-        default: break;  // NUL, and AUX and PRN with nothing attached: end of file
+        default: break;  // NUL, AUX and PRN with nothing attached, CLOCK$ (its time record is not kept): end of file
     }
     r.ax = done;
     dos_ok(r);
@@ -114,6 +114,7 @@ uint16_t device_information(const OpenFile& f) {
         case Device::Nul: return 0x80C4;
         case Device::Aux: return 0x80C0;
         case Device::Prn: return 0xA8C0;
+        case Device::Clock: return 0x80C8;  // device, clock device
         case Device::None: break;
     }
     return uint16_t(0x0002 | (f.written ? 0 : 0x40));  // drive C:, bit 6 while not written

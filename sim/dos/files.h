@@ -15,7 +15,7 @@ class Machine;
 struct Dos;
 struct ResolvedPath;
 
-enum class Device : uint8_t { None, Con, Aux, Prn, Nul };
+enum class Device : uint8_t { None, Con, Aux, Prn, Nul, Clock };
 
 // One entry of the system file table. A job file table (PSP:18h) names
 // entries by index; `refs` counts those names.

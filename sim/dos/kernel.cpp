@@ -37,10 +37,18 @@ namespace {
 // The machine is switched on at 08:00: the first tick count at or after it.
 constexpr uint32_t BOOT_TICKS = uint32_t((8 * 3600 * CLOCKS_PER_SECOND + CLOCKS_PER_TICK - 1) / CLOCKS_PER_TICK);
 
+// Files, directories, memory and programs: a program calling these is busy,
+// not waiting for a key, whatever it polled before.
+bool is_work(uint8_t function) {
+    return (function >= 0x39 && function <= 0x4F) || function == 0x56 || function == 0x57 || function == 0x5A ||
+           function == 0x5B;
+}
+
 void int21(pc::Regs& r) {
     Machine& m = Machine::current();
     Dos& d = *m.dos;
     Dos::Function fn = d.functions[r.ah()];
+    if (is_work(r.ah())) m.note_work();
     ++indos(m);
     m.set_interrupts_enabled(true);  // DOS runs its functions with interrupts enabled
     if (fn) {
@@ -87,10 +95,37 @@ uint32_t seconds_of_day(Machine& m) {
     return uint32_t(uint64_t(ticks) * CLOCKS_PER_TICK * 100 / CLOCKS_PER_SECOND);  // hundredths
 }
 
-void get_date(Machine&, pc::Regs& r) {
-    r.cx = 1994;
-    r.dx = 0x030F;  // 15 March
-    r.set_al(2);    // Tuesday
+int days_in_month(int year, int month) {
+    constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : DAYS[month - 1];
+}
+
+// 0 Sunday to 6 Saturday.
+int weekday(int year, int month, int day) {
+    constexpr int OFFSETS[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3) --year;
+    return (year + year / 4 - year / 100 + year / 400 + OFFSETS[month - 1] + day) % 7;
+}
+
+// The BIOS marks a midnight passed (0040:0070h); DOS turns it into the next day.
+void take_midnight(Machine& m, Dos& d) {
+    uint32_t flag = (uint32_t(pc::BDA_SEG) << 4) + pc::BDA_TIMER_OVERFLOW;
+    if (!m.mem.read8(flag)) return;
+    m.mem.write8(flag, 0);
+    if (++d.day <= days_in_month(d.year, d.month)) return;
+    d.day = 1;
+    if (++d.month <= 12) return;
+    d.month = 1;
+    ++d.year;
+}
+
+void get_date(Machine& m, pc::Regs& r) {
+    Dos& d = *m.dos;
+    take_midnight(m, d);
+    r.cx = d.year;
+    r.dx = pc::word(d.month, d.day);
+    r.set_al(uint8_t(weekday(d.year, d.month, d.day)));
 }
 
 void get_time(Machine& m, pc::Regs& r) {
@@ -162,6 +197,23 @@ void exec(Machine& m, pc::Regs& r) {
 }
 
 }  // namespace
+
+bool valid_date_time(const DosDateTime& t) {
+    return t.year >= 1980 && t.year <= 2099 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= days_in_month(t.year, t.month) && t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60;
+}
+
+void set_date_time(Machine& m, const DosDateTime& t) {
+    Dos& d = *m.dos;
+    d.year = uint16_t(t.year);
+    d.month = uint8_t(t.month);
+    d.day = uint8_t(t.day);
+    uint64_t seconds = uint64_t(t.hour) * 3600 + uint64_t(t.minute) * 60;
+    uint32_t ticks = uint32_t((seconds * CLOCKS_PER_SECOND + CLOCKS_PER_TICK - 1) / CLOCKS_PER_TICK);
+    m.mem.write16(0x46C, uint16_t(ticks));
+    m.mem.write16(0x46E, uint16_t(ticks >> 16));
+    m.mem.write8(0x470, 0);
+}
 
 void install_dos(Machine& m) {
     m.dos = std::make_unique<Dos>();

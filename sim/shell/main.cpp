@@ -2,6 +2,7 @@
 #include <cctype>
 #include <string>
 
+#include "pc/bios.h"
 #include "pc/cpu.h"
 #include "pc/dos.h"
 #include "pc/memory.h"
@@ -82,6 +83,10 @@ bool take_break() {
 }
 
 void ask_to_end_batch() {
+    // The break's own key word (0000h) is taken here, as DOS's break check
+    // takes it; else the answer's line input would end at once.
+    uint16_t key = 0;
+    if (pc::bios_key_ready(key) && key == 0) pc::bios_read_key();
     out("^C\r\nTerminate batch job (Y/N)?");
     char answer[LINE_CAPACITY] = {};
     uint16_t n = 0;

@@ -57,6 +57,7 @@ protected:
             d.codes.CodeTab[0x26] = 'l';
             d.codes.CodeTab[0x1E] = 'a';
             d.codes.CodeTab[0x2C] = up::CODE_NAMED + 1;  // a key known by a name only
+            d.codes.CodeTab[0x0F] = up::CODE_NAMED + 6;  // Tab, by its name as in the supplied table
         });
         emptyFile();
     }
@@ -80,8 +81,11 @@ protected:
     }
     std::string fileBytes() { return *pc.file(EIDA); }
 
-    void open() {
+    // Opens the dialog; `message`: the number of a message shown over it
+    // first, closed with Enter.
+    void open(int message = 0) {
         inProgram([] { app()->VerriegelBox(); });
+        if (message) expectMessage(message);
         dlg = dynamic_cast<tv::TDialog*>(tv::TProgram::deskTop->current);
         ASSERT_TRUE(dlg);
         ASSERT_STREQ(dlg->title, "Text 185");
@@ -240,6 +244,9 @@ TEST_F(LockBoxTest, TheHotKeyNeedsModifiersACharacterAndATableCharacter) {
         if (c.refused) {
             expectMessage(198);
             EXPECT_EQ(fileBytes(), before);
+            ASSERT_TRUE(isOpen()) << "the dialog stays open with what was typed";
+            EXPECT_EQ(hotKey->iKeyAnz, 1);
+            keys("alt+c");
         } else {
             EXPECT_FALSE(shows("Text 198"));
             Lock l = fileLock();
@@ -248,7 +255,41 @@ TEST_F(LockBoxTest, TheHotKeyNeedsModifiersACharacterAndATableCharacter) {
             EXPECT_EQ(l.mouse, 1);
         }
         EXPECT_FALSE(isOpen());
+        EXPECT_EQ(fileBytes() == before, c.refused);
     }
+}
+
+TEST_F(LockBoxTest, TabInTheEmptyHotKeyFieldIsRefusedOnOkAndNothingTypedIsLost) {
+    prepare();
+    open();
+    ASSERT_TRUE(hotKey->getState(tv::sfFocused)) << "the dialog opens on the hot key field";
+    EXPECT_EQ(statusText(), "Text 104") << "the key field's hint says how to leave it";
+    keys("Tab");  // recorded as the hot key, and the focus moves on
+    EXPECT_EQ(hotKey->iKeyAnz, 1);
+    EXPECT_FALSE(hotKey->getState(tv::sfFocused));
+    markModifiers({LCTRL});
+    keys("alt+u");
+    keys("Down");
+    keys("alt+k");
+    type("ab");
+    std::string before = fileBytes();
+    keys("alt+o");
+    expectMessage(198);
+    ASSERT_TRUE(isOpen());
+    EXPECT_EQ(fileBytes(), before);
+    VerriegelRec rec = record();
+    EXPECT_EQ(std::string(rec.keys), "ab");
+    EXPECT_EQ(rec.mouse, 1);
+    EXPECT_EQ(rec.modifiers & 0x3F, 0x20);
+    EXPECT_EQ(keyText->iKeyAnz, 2);
+    // The Tab taken out again, the hot key typed: OK writes everything.
+    keys("alt+h");
+    keys("Backspace");
+    type("l");
+    keys("alt+o");
+    EXPECT_FALSE(isOpen());
+    EXPECT_FALSE(shows("Text 198"));
+    EXPECT_EQ(fileLock(), (Lock{2, {0x1E61, 0x3062}, 0x26, 0x7820, 1, 0}));
 }
 
 TEST_F(LockBoxTest, AnEmptyHotKeyFieldRemovesTheHotKeyAndWritesMouseAndKeys) {
@@ -283,33 +324,60 @@ TEST_F(LockBoxTest, CancelWritesNothing) {
     EXPECT_EQ(fileBytes(), before);
 }
 
-TEST_F(LockBoxTest, AFileWith140KeysOrMoreOpensAnEmptyDialog) {
+TEST_F(LockBoxTest, TheKeyTextFieldTakes139Keys) {
     prepare();
-    for (int n : {139, 140}) {
+    writeLock(Words(139, 0x1E61), 0x26, 0x7820, 1);
+    open();
+    VerriegelRec rec = record();
+    EXPECT_EQ(keyText->iKeyAnz, 139);
+    EXPECT_EQ(std::string(rec.keys), std::string(139, 'a'));
+    EXPECT_STREQ(rec.hotKey, "l");
+    // The field takes no 140th key: a click into it (at 4, 12 of the
+    // dialog, below the menu bar) puts the cursor at the end.
+    mouseDown(10 + 4 + 40, 1 + 3 + 12, tv::mbLeftButton);
+    ASSERT_TRUE(keyText->getState(tv::sfFocused));
+    type("x");
+    expectMessage(103);
+    EXPECT_EQ(keyText->iKeyAnz, 139);
+    keys("alt+c");
+}
+
+// A settings file whose after-login list has `n` words a, b, c, ... (more
+// than SetEiVer writes), the hot key L with left Ctrl and the mouse flag.
+std::string longLockFile(const std::string& written, int n) {
+    constexpr size_t COUNT_AT = 16;  // filter mode, hot key, mouse, list mode and tail come first
+    size_t words = size_t(uint8_t(written[COUNT_AT])) | size_t(uint8_t(written[COUNT_AT + 1])) << 8;
+    std::string f = written.substr(0, COUNT_AT);
+    f += char(n & 0xFF), f += char(n >> 8);
+    for (int i = 0; i < n; ++i) f += char('a' + i % 26), f += char(0x1E);
+    return f + written.substr(COUNT_AT + 2 + 2 * words);
+}
+
+TEST_F(LockBoxTest, ALongerListIsCutToTheFieldWithAMessageAndTheHotKeyAndMouseStay) {
+    prepare();
+    for (int n : {140, 1024, 3000}) {
         SCOPED_TRACE(n);
-        writeLock(Words(size_t(n), 0x1E61), 0x26, 0x7820, 1);
-        open();
+        emptyFile();
+        writeLock({0x1E61}, 0x26, 0x7820, 1, 0);
+        pc.put_file(EIDA, longLockFile(fileBytes(), n));
+        Words first;
+        for (int i = 0; i < 139; ++i) first.push_back(uint16_t(0x1E00 | ('a' + i % 26)));
+        open(233);
         VerriegelRec rec = record();
-        if (n == 139) {
-            EXPECT_EQ(keyText->iKeyAnz, 139);
-            EXPECT_EQ(std::string(rec.keys), std::string(139, 'a'));
-            EXPECT_STREQ(rec.hotKey, "l");
-            // The field takes no 140th key: a click into it (at 4, 12 of
-            // the dialog, below the menu bar) puts the cursor at the end.
-            mouseDown(10 + 4 + 40, 1 + 3 + 12, tv::mbLeftButton);
-            ASSERT_TRUE(keyText->getState(tv::sfFocused));
-            type("x");
-            expectMessage(103);
-            EXPECT_EQ(keyText->iKeyAnz, 139);
-        } else {
-            EXPECT_EQ(keyText->iKeyAnz, 0);
-            EXPECT_EQ(hotKey->iKeyAnz, 0);
-            EXPECT_STREQ(rec.keys, "");
-            EXPECT_STREQ(rec.hotKey, "");
-            EXPECT_EQ(rec.mouse, 0);
-            EXPECT_EQ(rec.modifiers, 0);
-        }
-        keys("alt+c");
+        EXPECT_EQ(keyText->iKeyAnz, 139);
+        EXPECT_EQ(Words(keyText->wKeys, keyText->wKeys + 139), first);
+        EXPECT_EQ(std::string(rec.keys).size(), 139u);
+        EXPECT_EQ(std::string(rec.keys).substr(0, 3), "abc");
+        EXPECT_STREQ(rec.hotKey, "l");
+        EXPECT_EQ(hotKey->iKeyAnz, 1);
+        EXPECT_EQ(rec.mouse, 1);
+        EXPECT_EQ(rec.modifiers, 0x7820);
+        // OK keeps what the dialog shows: the hot key, the mouse flag and
+        // the first 139 keys.
+        keys("alt+o");
+        EXPECT_FALSE(isOpen());
+        EXPECT_FALSE(shows("Text 198"));
+        EXPECT_EQ(fileLock(), (Lock{139, first, 0x26, 0x7820, 1, 0}));
     }
 }
 

@@ -178,16 +178,29 @@ TEST_F(OptionBoxTest, TheFieldsHoldElevenAndTwelveCharacters) {
     EXPECT_FALSE(shows("Text 102"));
 }
 
-TEST_F(OptionBoxTest, AnUnusableCodeTableGivesText102ButKeepsTheName) {
+TEST_F(OptionBoxTest, AnUnusableCodeTableGivesText102AndKeepsTheLastOneThatLoaded) {
     startWithTexts();
-    for (const char* name : {"SHORT.DAT", "MISSING.DAT"}) {
+    inProgram([] { app()->AOptionBox(); });
+    fill("alt+t", "KEYS.DAT");
+    keys("alt+o");
+    const dialog::DialogData loaded = copy();
+    ASSERT_STREQ(loaded.byCoTaNam, "KEYS.DAT");
+    for (const char* name : {"SHORT.DAT", "MISSING.DAT", "X:\\A.DAT"}) {
         SCOPED_TRACE(name);
         inProgram([] { app()->AOptionBox(); });
         fill("alt+t", name);
         keys("alt+o");
         expectMessage(102);
-        EXPECT_STREQ(copy().byCoTaNam, name);
+        dialog::DialogData d = copy();
+        EXPECT_STREQ(d.byCoTaNam, "KEYS.DAT");
+        EXPECT_STREQ(d.CodeTabNam, loaded.CodeTabNam);
+        EXPECT_EQ(std::memcmp(&d.codes, &loaded.codes, sizeof d.codes), 0) << "the table in force stays";
     }
+    // The options file names the table that loaded, so the next start works.
+    quit();
+    EXPECT_EQ(pc.file(OPTIONS_FILE), options(0x18, "WIN", "KEYS.DAT"));
+    start();
+    EXPECT_STREQ(copy().byCoTaNam, "KEYS.DAT");
 }
 
 TEST_F(OptionBoxTest, EmptyFieldsGiveText202AndChangeNothing) {

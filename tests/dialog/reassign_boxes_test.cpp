@@ -315,26 +315,58 @@ TEST(ReassignBoxes, NewStopsAtTheLimitsWithText180) {
     }
 }
 
-TEST_F(ReassignTest, AFileTheWriterRefusesShowsText102AndStaysAsItWas) {
-    const std::vector<Record> records = distinctRecords(140);
-    makeSettings();
-    // 140 records, as another writer may leave them: beyond what SetNBeleg takes.
-    std::string f = pc.file(SETTINGS).value_or("");
-    std::string section = std::string("\x01\x00", 2);
+// A reassignment section of `records` as another writer may leave it, beyond
+// what SetNBeleg takes, put into the empty settings file `f`.
+std::string withSection(std::string f, const std::vector<Record>& records) {
+    auto word = [](uint16_t w) { return std::string{char(w & 0xFF), char(w >> 8)}; };
+    std::string section = word(1);
     for (const Record& r : records) {
-        const char rec[8] = {char(r.scan), 0, char(r.stat & 0xFF), char(r.stat >> 8), 1, 0, 1, 0};
-        section += std::string(rec, 8);
+        section += word(r.scan) + word(r.stat) + word(uint16_t(r.words.size()));
+        for (uint16_t w : r.words) section += word(w);
     }
     section += std::string(6, '\0');
-    f.replace(10, 2, section);
-    pc.put_file(SETTINGS, f);
-    openList();
-    EXPECT_EQ(lines().size(), 140u);
-    command(tv::cmOK);
-    EXPECT_TRUE(shows("Text 102"));
-    keys("space");
-    EXPECT_TRUE(listClosed);
-    EXPECT_EQ(pc.file(SETTINGS), f);
+    return f.replace(10, 2, section);
+}
+
+TEST(ReassignBoxes, AFileWithMoreThanCanBeSavedListsWhatFitsWithText234) {
+    struct Case {
+        const char* name;
+        std::vector<Record> records;
+        size_t listed;
+    };
+    std::vector<Record> manyWords = distinctRecords(20);
+    for (Record& r : manyWords) r.words.assign(60, 7);
+    const Case cases[] = {
+        {"140 entries: 139 fit", distinctRecords(140), 139},
+        {"1200 key words: 17 entries stay below 1024", manyWords, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReassignShell t;
+        t.makeSettings();
+        const std::string f = withSection(t.pc.file(SETTINGS).value_or(""), c.records);
+        t.pc.put_file(SETTINGS, f);
+        t.openList();
+        EXPECT_TRUE(t.shows("Text 234"));
+        t.keys("space");
+        EXPECT_FALSE(t.shows("Text 234"));
+        EXPECT_EQ(t.lines().size(), c.listed);
+        // Cancel keeps the file as it is; OK saves what the list shows.
+        t.command(tv::cmCancel);
+        EXPECT_TRUE(t.listClosed);
+        EXPECT_EQ(t.pc.file(SETTINGS), f);
+        t.listClosed = false;
+        t.openList();
+        EXPECT_TRUE(t.shows("Text 234"));
+        t.keys("space");
+        EXPECT_FALSE(t.shows("Text 234"));
+        t.command(tv::cmOK);
+        for (int i = 0; i < 20 && !t.listClosed; ++i) t.settle();  // 139 records take a while to write
+        EXPECT_TRUE(t.listClosed);
+        EXPECT_FALSE(t.shows("Text 102"));
+        const std::vector<Record> kept(c.records.begin(), c.records.begin() + long(c.listed));
+        EXPECT_EQ(t.readBack(), kept);
+    }
 }
 
 TEST_F(ReassignTest, TheCriteriaButtonRunsTheKeyCriteriaAndTheFieldsKeepTheirKeys) {

@@ -313,9 +313,62 @@ TEST_F(ShellTest, TheHelpMenuOpensItsTopicsAndF1LeadsToTheContents) {
     EXPECT_TRUE(shows("Menu Keyboard"));
     keys("Esc");
     command(dialog::cmHilfe1020);
-    EXPECT_TRUE(shows("Messages and questions"));
+    EXPECT_TRUE(shows("Quillomark configuration")) << "help on the program: the overview that F1 shows";
     keys("Esc");
     EXPECT_EQ(helpWindows(), 0);
+}
+
+// The first line of the topic in the help window on top; empty without one.
+std::string helpTopicShown() {
+    std::string title;
+    for (tv::TView* v : tv::TProgram::application->subViews())
+        if (auto* w = dynamic_cast<tv::THelpWindow*>(v))
+            for (tv::TView* in : w->subViews())
+                if (auto* viewer = dynamic_cast<tv::THelpViewer*>(in))
+                    if (title.empty() && viewer->topic && !viewer->topic->paragraphs.empty())
+                        title = viewer->topic->paragraphs[0].text;
+    return title;
+}
+
+TEST_F(ShellTest, EveryMenuItemHasTheHelpOfWhatItOpens) {
+    struct Menu {
+        const char* key;
+        std::vector<const char*> topics;  // F1 on each item, top to bottom
+    };
+    const char* program = "Quillomark configuration";
+    const Menu menus[] = {
+        {"alt+d", {"Settings files", "Settings files", "Users", "Macro files", program}},
+        {"alt+b", {"File information", "Locked keys", "Reassigned keys", "Keyboard lock"}},
+        {"alt+o", {"General options", "Key criteria"}},
+        {"alt+h", {program, "Contents", "Getting started", program}},
+    };
+    start();
+    for (const Menu& m : menus)
+        for (size_t i = 0; i < m.topics.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << m.key << " item " << i);
+            keys(m.key);
+            for (size_t j = 0; j < i; ++j) keys("Down");
+            keys("F1");
+            std::string shown;
+            inProgram([&shown] { shown = helpTopicShown(); });
+            EXPECT_EQ(shown, m.topics[i]);
+            keys("Esc");
+            keys("Esc");
+            EXPECT_EQ(helpWindows(), 0);
+        }
+    // What the items of the Help menu open.
+    const char* opened[] = {program, "Contents", "Getting started"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        keys("alt+h");
+        for (int j = 0; j < i; ++j) keys("Down");
+        keys("Enter");
+        std::string shown;
+        inProgram([&shown] { shown = helpTopicShown(); });
+        EXPECT_EQ(shown, opened[i]);
+        keys("Esc");
+        EXPECT_EQ(helpWindows(), 0);
+    }
 }
 
 TEST_F(ShellTest, WithoutTheHelpFileTheWindowSaysThereIsNoHelp) {

@@ -99,6 +99,8 @@ TEST(ConsoleLines, BufferedLineInputEdits) {
         {"full buffer beeps", 4, keys_of("abcde\r"), "abc", "abc\a\a\r"},
         {"control characters", 20, {0x01, KEY_BS, 'q', KEY_ENTER}, "q", "^A\b \b\b \bq\r"},
         {"editing keys ignored", 20, {'a', KEY_F1, 'b', KEY_ENTER}, "ab", "ab\r"},
+        {"ctrl+c gives the line up", 20, {'a', 'b', 0x2E03, 'c', KEY_ENTER}, "", "ab^C\r\n"},
+        {"ctrl+break gives the line up", 20, {'a', 0x0000, 'c', KEY_ENTER}, "", "a^C\r\n"},
     };
     for (const LineCase& c : cases) {
         Pc fresh;

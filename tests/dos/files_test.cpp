@@ -320,6 +320,39 @@ TEST(DosFiles, StandardOutputRedirectsToAFile) {
     EXPECT_EQ(pc.dos().captured_output, "before after");
 }
 
+TEST(DosFiles, DeviceNamesOpenAsCharacterDevices) {
+    struct Case {
+        const char* name;
+        bool device;
+    };
+    const Case cases[] = {
+        {"CON", true},        {"AUX", true},          {"PRN", true},          {"NUL", true},
+        {"COM1", true},       {"COM4", true},         {"LPT1", true},         {"LPT3", true},
+        {"CLOCK$", true},     {"con.eda", true},      {"C:\\QM\\AUX", true}, {"\\QM\\NUL.DAT", true},
+        {"C:\\CLOCK$.X", true}, {"lpt2.txt", true}, {"COM5", false},        {"CONS", false},
+        {"QM\\PLAIN.DAT", false},
+    };
+    Pc pc;
+    pc.put_file("C:\\QM\\PLAIN.DAT", "x");
+    pc.put_file("C:\\COM5", "x");
+    pc.put_file("C:\\CONS", "x");
+    for (const Case& k : cases) {
+        int open_err = -1;
+        pc::Regs info{};
+        run_body(pc, [&] {
+            uint16_t h = 0;
+            open_err = pc::dos_open(k.name, pc::OPEN_READ, h);
+            info.bx = h;
+            info = dos_ax(0x4400, info);
+            pc::dos_close(h);
+            return 0;
+        });
+        EXPECT_EQ(open_err, 0) << k.name;
+        EXPECT_FALSE(info.carry()) << k.name;
+        EXPECT_EQ((info.dx & 0x80) != 0, k.device) << k.name;
+    }
+}
+
 TEST(DosFiles, FileTimeCanBeReadAndSet) {
     Pc pc;
     uint16_t created_time = 0, created_date = 0, set_time = 0, set_date = 0;

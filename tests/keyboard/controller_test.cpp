@@ -220,5 +220,26 @@ TEST_F(KeyboardTest, MachineIsIdleOnlyWhenNoInputIsPending) {
     EXPECT_FALSE(keyboard_has_pending_input(m()));
 }
 
+// A program that empties the keyboard buffer and goes on working (opening
+// files, as a settings loader does) is not waiting for a key: only the key
+// wait it ends in makes the machine idle.
+TEST_F(KeyboardTest, PollingBeforeOtherWorkIsNotIdle) {
+    bool in_final_wait = false;
+    pc.add_program("T", [&] {
+        uint16_t key = 0;
+        for (int i = 0; i < 6; ++i) {
+            pc::bios_key_ready(key);
+            uint16_t handle = 0;
+            pc::dos_open("MISSING.DAT", 0, handle);
+            m().charge(CLOCKS_PER_TICK);
+        }
+        in_final_wait = true;
+        return int(pc::bios_read_key() & 0xFF);
+    });
+    pc.start("T");
+    EXPECT_TRUE(in_final_wait);
+    EXPECT_FALSE(pc.finished());
+}
+
 }  // namespace
 }  // namespace kbtest

@@ -195,8 +195,11 @@ TEST(Qmfile, AddsUsersTheLoginAccepts) {
     std::string users = t.at("@QM$USER.DAT").string();
     t.secrets = {"s3cret pass"};
     EXPECT_EQ(t.run({"adduser", users, "anna", "C:\\QM\\ANNA.EDA"}), 0) << t.err.str();
+    // Scrambled passwords can be decoded: only the owner may read the file.
+    EXPECT_EQ(fs::status(users).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     t.secrets = {"other"};
     EXPECT_EQ(t.run({"adduser", users, "bert"}), 0);
+    EXPECT_EQ(fs::status(users).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     std::string file = slurp(users);
     EXPECT_EQ(file.size(), 256u);
     EXPECT_EQ(file.find("s3cret"), std::string::npos);

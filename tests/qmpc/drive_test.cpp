@@ -57,17 +57,52 @@ TEST_F(Drive, LaterRunsKeepChangesAndFreshStartsAnew) {
     EXPECT_FALSE(fs::exists(folder / "MINE.TXT"));
 }
 
+TEST_F(Drive, TheDemoLivesInItsOwnFolderAndAnOldDrivesDemoMovesThere) {
+    std::ofstream(data / "TVDEMO.HLP") << "demo help";
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(sim::program_name_in_file(read(folder / "DEMO" / "TVDEMO.EXE")), "TVDEMO");
+    EXPECT_EQ(read(folder / "DEMO" / "TVDEMO.HLP"), "demo help");
+    EXPECT_FALSE(fs::exists(folder / "QM" / "TVDEMO.EXE"));
+    EXPECT_FALSE(fs::exists(folder / "QM" / "TVDEMO.HLP"));
+    fs::remove_all(folder / "DEMO");
+    std::ofstream(folder / "QM" / "TVDEMO.HLP") << "edited help";
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(read(folder / "DEMO" / "TVDEMO.HLP"), "edited help");
+    EXPECT_FALSE(fs::exists(folder / "QM" / "TVDEMO.HLP"));
+}
+
 TEST_F(Drive, FreshNeverEmptiesAFolderQmpcDidNotMake) {
     fs::create_directories(folder);
     std::ofstream(folder / "PRECIOUS.DOC") << "keep me";
     std::string why = app::prepare_drive({folder, data, true});
     EXPECT_NE(why.find("refuses"), std::string::npos);
     EXPECT_EQ(read(folder / "PRECIOUS.DOC"), "keep me");
-    // Without --fresh the folder is used as it is; the shell is added so the PC can start.
-    EXPECT_EQ(app::prepare_drive({folder, data, false}), "");
+}
+
+// A folder of other files is checked before anything is written: without the
+// system it is refused with what it lacks and how to fill it.
+TEST_F(Drive, AFolderOfOtherFilesIsRefusedUntouchedAndSaysWhatItLacks) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "PRECIOUS.DOC") << "keep me";
+    std::string why = app::prepare_drive({folder, data, false});
+    EXPECT_NE(why.find("C:\\COMMAND.COM"), std::string::npos) << why;
+    EXPECT_NE(why.find("C:\\QM"), std::string::npos) << why;
+    EXPECT_NE(why.find("--fill"), std::string::npos) << why;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "nothing written";
+}
+
+TEST_F(Drive, FillAddsTheSystemAndKeepsTheFilesButNeverMarksTheFolder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "PRECIOUS.DOC") << "keep me";
+    ASSERT_EQ(app::prepare_drive({folder, data, false, true}), "");
     EXPECT_EQ(read(folder / "PRECIOUS.DOC"), "keep me");
-    EXPECT_FALSE(fs::exists(folder / "QM"));
     EXPECT_TRUE(fs::exists(folder / "COMMAND.COM"));
+    EXPECT_TRUE(fs::exists(folder / "QM" / "QM_TSR.EXE"));
+    EXPECT_FALSE(fs::exists(folder / app::MARKER_FILE)) << "--fresh must not empty it later";
+    // Holding the system now, it is used as it is.
+    EXPECT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_NE(app::prepare_drive({folder, data, true}), "");
+    EXPECT_EQ(read(folder / "PRECIOUS.DOC"), "keep me");
 }
 
 TEST_F(Drive, AFileIsNoDriveFolder) {

@@ -52,6 +52,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\x1b[Z", {0x2A, 0x0F, 0x8F, 0xAA}},                // Shift+Tab
         Case{"\x1b[97;5u", {0x1D, 0x1E, 0x9E, 0x9D}},            // Ctrl+A, reported by its key
         Case{"\x1b[27;6;65~", {0x1D, 0x2A, 0x1E, 0x9E, 0xAA, 0x9D}},  // Ctrl+Shift+A (modifyOtherKeys)
+        // The keypad in application keypad mode: the keypad's own scan codes,
+        // E0 only for Enter and /, as a PC keyboard sends them.
+        Case{"\x1bOq", {0x4F, 0xCF}},                            // kp1 (End with NumLock off)
+        Case{"\x1bOx", {0x48, 0xC8}},                            // kp8, no E0 unlike grey Up
+        Case{"\x1bOp", {0x52, 0xD2}},                            // kp0
+        Case{"\x1bOn", {0x53, 0xD3}},                            // kp.
+        Case{"\x1bOM", {0xE0, 0x1C, 0xE0, 0x9C}},                // keypad Enter
+        Case{"\x1bOo", {0xE0, 0x35, 0xE0, 0xB5}},                // keypad /
+        Case{"\x1bOj", {0x37, 0xB7}},                            // keypad *
+        Case{"\x1bOm", {0x4A, 0xCA}},                            // keypad -
+        Case{"\x1bOk", {0x4E, 0xCE}},                            // keypad +
+        Case{"\x1bO5k", {0x1D, 0x4E, 0xCE, 0x9D}},               // Ctrl with keypad +
+        Case{"\x1b[57400u", {0x4F, 0xCF}},                       // kp1 by the keyboard protocol
+        Case{"\x1b[57424u", {0x4F, 0xCF}},                       // its End with NumLock off
+        Case{"\x1b[57414u", {0xE0, 0x1C, 0xE0, 0x9C}},           // keypad Enter
         Case{"\x1d", {0xFF}},                                    // qmpc's command key
         Case{"\x1b[93;5u", {0xFF}}));
 

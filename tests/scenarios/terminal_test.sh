@@ -91,18 +91,71 @@ done
 t capture-pane -p -t "$session" | grep -qF 'Alt-X Exit' && fail "Alt+X did not end TVDEMO"
 wait_for 'C:\>' || fail "no prompt after TVDEMO"
 
-# The command line (Ctrl+]) sends keys a terminal cannot: both Shift keys at once.
-t send-keys -t "$session" C-]
-wait_for 'qmpc>' || fail "no command line"
-t send-keys -t "$session" -l 'lshift+rshift'
-t send-keys -t "$session" Enter
+# Opens the command line (Ctrl+]) and gives it a command.
+command_line() {
+  t send-keys -t "$session" C-]
+  wait_for 'qmpc>' || fail "no command line for $1"
+  t send-keys -t "$session" -l "$1"
+  t send-keys -t "$session" Enter
+}
+
+# The command line sends keys a terminal cannot: both Shift keys at once.
+command_line 'lshift+rshift'
 wait_for 'ok: lshift+rshift' || fail "the chord was not sent"
 
-# It also takes quit; the terminal comes back.
-t send-keys -t "$session" C-]
-wait_for 'qmpc>' || fail "no command line"
-t send-keys -t "$session" -l 'quit'
+# Ctrl+C at the prompt gives the line up and shows a new prompt.
+t send-keys -t "$session" -l 'ECHO never'
+t send-keys -t "$session" C-c
+wait_for 'C:\>ECHO never^C' || fail "no ^C"
 t send-keys -t "$session" Enter
+sleep 0.3
+t capture-pane -p -t "$session" | grep -qxF 'never' && fail "the line given up with Ctrl+C ran"
+
+# The keypad in application mode: with the PC's NumLock on its keys type
+# digits and operators, and its Enter ends the line.
+command_line 'numlock'
+wait_for 'ok: numlock' || fail "NumLock was not pressed"
+t send-keys -t "$session" -l 'ECHO '
+t send-keys -t "$session" KP1 KP2 KP* KP- KP+ KP/ KP. KP0 KPEnter
+wait_for_line '12*-+/.0' || fail "the keypad did not type"
+
+# At exactly 80x25 the command line's reply stays on the last row.
+t resize-window -t "$session" -x 80 -y 25
+command_line 'help'
+wait_for 'quit | KEYS' || fail "no help at 80x25"
+sleep 0.5
+t capture-pane -p -t "$session" | grep -qF 'quit | KEYS' || fail "the reply was overwritten at 80x25"
+t send-keys -t "$session" -l 'CLS'
+t send-keys -t "$session" Enter
+wait_for 'C:\>' || fail "no prompt after CLS"
+
+# Smaller terminals: the part of the screen around the cursor and a notice of
+# the size needed, never rows over rows; a larger terminal shows all again.
+for size in 80x24 70x20; do
+  t resize-window -t "$session" -x "${size%x*}" -y "${size#*x}"
+  wait_for "Needs 80x25 (terminal is $size)" || fail "no notice at $size"
+  t send-keys -t "$session" -l "ECHO at $size"
+  t send-keys -t "$session" Enter
+  wait_for_line "at $size" || fail "the command's output not in view at $size"
+done
+t resize-window -t "$session" -x 100 -y 30
+wait_for_line 'at 70x20' || fail "no screen after the resize"
+sleep 0.3
+t capture-pane -p -t "$session" | grep -qF 'Needs 80x25' && fail "the notice stayed after the resize"
+[ "$(t capture-pane -p -t "$session" | grep -c '^C:\\>ECHO at')" = 2 ] || fail "the whole screen is not back"
+
+# A screenshot from the command line, and the controller's status shown.
+shot="$drive.png"
+rm -f "$shot"
+command_line "screenshot $shot"
+wait_for "ok: screenshot" || fail "no reply to screenshot"
+[ -s "$shot" ] || fail "no screenshot written"
+rm -f "$shot"
+command_line 'status'
+wait_for 'controller: not resident' || fail "no status"
+
+# It also takes quit; the terminal comes back.
+command_line 'quit'
 wait_for 'qmpc-ended-0' || fail "quit did not end qmpc"
 t capture-pane -p -t "$session" | grep -qF 'Directory of' && fail "the alternate screen was not left"
 echo "qmpc in tmux: ok"

@@ -187,6 +187,17 @@ TEST(Filter, HeldFilterKeySwallowsOtherKeysAndTheirReleases) {
     EXPECT_EQ(f.c.state().byFiltHalt, 0);
 }
 
+TEST(Filter, HeldFilterKeySwallowsAReassignedKeyWithoutPlayingIt) {
+    Fixture f;
+    f.setup(concat({{{FKT_FILTER_ADD, 0x21, 0}}, reassign(0x1E, 0, {0x2D78}), {{FKT_CHECK_ON}}}));
+    // F down; A pressed and released; F up; then A alone plays.
+    EXPECT_TRUE(f.type({0x21, 0x1E, 0x9E, 0xA1}).empty());
+    EXPECT_EQ(f.c.state().byNeuHalt, 0);
+    EXPECT_EQ(f.c.call(FKT_LAST_PLAY).dl(), 0) << "nothing was played";
+    EXPECT_EQ(f.type(press({"a"})), (std::vector<uint16_t>{0x2D78}));
+    EXPECT_TRUE(f.bios_bytes().empty());
+}
+
 TEST(Filter, ReassignedKeyHeldOnlySwallowsAnotherReassignedKey) {
     Fixture f;
     f.setup(concat({reassign(0x1E, 0, {0x2D78}), reassign(0x30, 0, {0x1579}), {{FKT_CHECK_ON}}}));

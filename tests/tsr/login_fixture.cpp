@@ -87,18 +87,27 @@ std::string text_file(const std::map<int, std::string>& texts) {
 }
 
 std::string Settings::bytes() const {
+    auto list = [this](const std::vector<uint16_t>& keys) {
+        return keys.empty() ? words({0}) : words({mode, 0, uint16_t(keys.size())}) + words(keys);
+    };
     std::string s;
     if (filter.empty()) {
         s += words({0});
     } else {
-        s += words({1, uint16_t(filter.size())});
+        s += words({mode, uint16_t(filter.size())});
         for (const auto& f : filter) s += char(f.first);
         for (const auto& f : filter) s += words({f.second});
     }
     s += hotkey_scan ? words({1, hotkey_scan, hotkey_stat}) : words({0});
     s += words({0});  // mouse
-    s += after_login.empty() ? words({0}) : words({1, 0, uint16_t(after_login.size())}) + words(after_login);
-    s += words({0, 0});  // macro list, reassignments
+    s += list(after_login) + list(macro);
+    if (reassign.empty()) {
+        s += words({0});
+    } else {
+        s += words({mode});
+        for (const Reassignment& r : reassign) s += words({r.scan, r.stat, uint16_t(r.keys.size())}) + words(r.keys);
+        s += words({0, 0, 0});
+    }
     for (int block = 0; block < 2; ++block) s += words({0, 80}) + std::string(80, '\0');
     return s + "@QM$";
 }

@@ -27,12 +27,20 @@ std::string user_file(const std::vector<User>& users);
 const std::map<int, std::string>& login_texts();
 std::string text_file(const std::map<int, std::string>& texts);
 
-// A settings file, section by section; every section absent unless given.
+// A settings file, section by section; every list section absent unless given.
 struct Settings {
-    std::vector<std::pair<uint8_t, uint16_t>> filter;  // mode NEU when not empty
+    uint16_t mode = 1;  // of every list section given: NEU, or DAZU (2)
+    std::vector<std::pair<uint8_t, uint16_t>> filter;
     uint8_t hotkey_scan = 0;
     uint16_t hotkey_stat = 0;
-    std::vector<uint16_t> after_login;  // mode NEU when not empty
+    std::vector<uint16_t> after_login;
+    std::vector<uint16_t> macro;
+    struct Reassignment {
+        uint8_t scan;
+        uint16_t stat;
+        std::vector<uint16_t> keys;
+    };
+    std::vector<Reassignment> reassign;
     std::string bytes() const;
 };
 

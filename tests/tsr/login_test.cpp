@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "sim/dos/dos.h"
 #include "sim/keyboard/input.h"
@@ -22,6 +23,18 @@ Config with_after_login(const std::string& typed) {
     Config s;
     s.settings["C:\\QM\\ANNA.EIN"] = Settings{.filter = {{KEY_Z, 0}}, .after_login = key_words(typed)};
     return s;
+}
+
+// Fills the controller's tables through the driver API, then a whole login.
+void login_over_tables(LoginPc& p, const std::function<void()>& tables) {
+    p.pc.add_program("TABLES", [&] {
+        tables();
+        return 0;
+    });
+    ASSERT_EQ(p.pc.run("TABLES"), 0);
+    ASSERT_EQ(p.log_off(), 0);
+    p.start_app();
+    p.login("anna", "secret");
 }
 
 std::string memory_image(sim::Machine& m) {
@@ -311,16 +324,11 @@ TEST(Login, NewUserWithoutSettingsFileIsLoggedInWithTheErrorRecorded) {
         s.settings.clear();
         LoginPc p(s);
         const auto words = key_words("hi\r");
-        p.pc.add_program("TABLES", [&] {
+        login_over_tables(p, [&] {
             up::QMFKTI15(up::FKT_FILTER_ADD, KEY_Z, 0);
             for (uint16_t w : words) up::QMFKTI15(up::FKT_TNA_ADD, w, 0);
             up::QMFKTI15(up::FKT_CHECK_ON, 0, 0);
-            return 0;
         });
-        ASSERT_EQ(p.pc.run("TABLES"), 0);
-        ASSERT_EQ(p.log_off(), 0);
-        p.start_app();
-        p.login("anna", "secret");
         const tsr::State& st = p.state();
         EXPECT_EQ(st.sperre, 0) << k.what;
         EXPECT_EQ(st.session, 1) << k.what;
@@ -360,6 +368,41 @@ TEST(Login, UserSettingsAreMergedAndLoaded) {
         EXPECT_EQ(st.iFiltAnz, 1) << k.what;
         EXPECT_EQ(st.bySperrScan, k.hot_key ? 0x26 : 0) << k.what;
         EXPECT_EQ(p.pc.exists(ACTIVE_FILE), k.active_after) << k.what;
+    }
+}
+
+TEST(Login, AListThatFilledUpKeepsTheActiveFileAndAddsNothingTwice) {
+    // The controller's list is nearly full already; the user's file adds to
+    // every table, so one list fills up and the rest of the file still loads.
+    struct Case {
+        const char* what;
+        uint8_t fill;  // driver function that prefills the nearly full table
+        int16_t count;
+        int16_t error;
+        bool typed;  // an after-login list cut short is not typed
+    };
+    const Case cases[] = {
+        {"filter table full", up::FKT_FILTER_ADD, 299, 1400, true},
+        {"after-login list full", up::FKT_TNA_ADD, 139, 1500, false},
+        {"macro list full", up::FKT_TNI_ADD, 1023, 1600, true},
+    };
+    for (const Case& k : cases) {
+        Settings user{.mode = 2, .filter = {{KEY_Z, 0}, {KEY_Z, 1}}, .after_login = key_words("ok\r"),
+                      .macro = key_words("mm")};
+        user.reassign = {{0x30, 0, key_words("b")}};
+        Config s;
+        s.settings = {{"C:\\QM\\ANNA.EIN", user}};
+        LoginPc p(s);
+        login_over_tables(p, [&] {
+            for (int i = 0; i < k.count; ++i) up::QMFKTI15(k.fill, 0x1E, 0);
+        });
+        const tsr::State& st = p.state();
+        EXPECT_EQ(st.sperre, 0) << k.what;
+        EXPECT_EQ(st.iFehDat, k.error) << k.what;
+        EXPECT_EQ(st.iNeuAnz, 1) << k.what;  // loaded once
+        EXPECT_EQ(st.iFiltAnz, k.fill == up::FKT_FILTER_ADD ? 300 : 2) << k.what;
+        EXPECT_EQ(p.pc.file(ACTIVE_FILE), p.pc.file("C:\\QM\\ANNA.EIN")) << k.what;  // kept
+        EXPECT_EQ(p.keys_read, k.typed ? key_words("ok\r") : std::vector<uint16_t>{}) << k.what;
     }
 }
 

@@ -138,6 +138,9 @@ TEST(Tables, SetLockObeysTheFunctionLockAndSwitchesTheMouse) {
         {1, 0x0101, 0, 1, {0x1F}},  // forced
         {1, 0x0100, 1, 0, {0x20}},
         {1, 0x0200, 1, 1, {0x20}},  // DH = 2 is not "forced"
+        {0, 0x0002, 0, 1, {0x1F}},  // every other lock value locks, and reads back as 1
+        {0, 0x00FF, 0, 1, {0x1F}},
+        {1, 0x0180, 0, 1, {0x1F}},
     };
     for (const auto& k : cases) {
         Controller c;

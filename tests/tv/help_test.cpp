@@ -48,6 +48,26 @@ TEST(HelpCompiler, BuildsTopicsParagraphsAndReferences) {
     destroy(file);
 }
 
+TEST(HelpCompiler, OneTopicCanAnswerSeveralContexts) {
+    std::string out, error;
+    ASSERT_TRUE(compileHelp(".topic Intro=1005, About=1020\nThe program.\n.topic 7\nSee {about:About}.\n", out, error))
+        << error;
+    THelpFile* file = fileOf(out);
+    ASSERT_TRUE(file->isValid());
+    EXPECT_EQ(file->topicCount(), 3);
+    for (ushort ctx : {1005, 1020}) {
+        THelpTopic* t = file->getTopic(ctx);
+        ASSERT_EQ(t->paragraphs.size(), 1u) << ctx;
+        EXPECT_EQ(t->paragraphs[0].text, "The program.") << ctx;
+        delete t;
+    }
+    THelpTopic* t = file->getTopic(7);
+    ASSERT_EQ(t->getNumCrossRefs(), 1);
+    EXPECT_EQ(t->crossRefs[0].ref, 1020);
+    delete t;
+    destroy(file);
+}
+
 TEST(HelpCompiler, ReportsMistakesWithTheirLine) {
     struct Case {
         const char* source;
@@ -57,6 +77,9 @@ TEST(HelpCompiler, ReportsMistakesWithTheirLine) {
         {"text first\n", "line 1: text before the first .topic"},
         {".topic A=1\nsee {b:Missing}\n", "line 2: no topic named Missing"},
         {".topic A=1\n.topic B=1\n", "line 2: topic number 1 is used twice"},
+        {".topic A=1, B=1\n", "line 1: topic number 1 is used twice"},
+        {".topic A=1, A=2\n", "line 1: topic name A is used twice"},
+        {".topic A=1,\n", "line 1: a topic needs a number: .topic NAME=NUMBER"},
         {".topic A\n", "line 1: a topic needs a number: .topic NAME=NUMBER"},
         {".topic A=1\nsee {open\n", "line 2: a cross reference has no closing brace"},
         {"", "line 0: the source has no topic"},

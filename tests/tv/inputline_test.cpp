@@ -85,6 +85,30 @@ TEST_F(InputLineTest, TheTextStopsOneShortOfMaxLen) {
     EXPECT_EQ(text, "abc");
     edit({"overwrite at the end", "abc", {{kbEnd}, {kbIns}, {'d'}}, "abc", 3, 3, 3}, 4);
     EXPECT_EQ(text, "abc");
+    // A full field refuses a key typed inside its text too: nothing is pushed
+    // out at the end, nothing written behind the field's buffer.
+    for (int at = 0; at < 3; ++at) {
+        std::vector<Key> keys{{kbHome}};
+        for (int i = 0; i < at; ++i) keys.push_back({kbRight});
+        keys.push_back({'x'});
+        edit({"full, cursor inside", "abc", keys, "abc", at, at, at}, 4);
+        EXPECT_EQ(text, "abc") << at;
+        EXPECT_EQ(cursor, at) << at;
+    }
+}
+
+TEST_F(InputLineTest, OverwritingAtTheEndOfTheTextAppends) {
+    const EditCase cases[] = {
+        {"after the last character", "ab", {{kbEnd}, {kbIns}, {'c'}, {'d'}}, "abcd", 4, 4, 4},
+        // Ctrl+Y leaves the old characters behind the new terminating zero.
+        {"after Ctrl+Y no old text comes back", "abcdef", {{kbCtrlY}, {kbIns}, {'x'}, {'y'}}, "xy", 2, 2, 2},
+        {"overwriting, then past the end", "abc", {{kbEnd}, {kbLeft}, {kbIns}, {'x'}, {'y'}}, "abxy", 4, 4, 4},
+    };
+    for (const EditCase& c : cases) {
+        edit(c);
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(cursor, c.cursor) << c.name;
+    }
 }
 
 TEST_F(InputLineTest, KeysThatAreNotEditingKeysReachTheDialog) {

@@ -80,13 +80,16 @@ TEST(AktuEins, MergesListSectionsByMode) {
     }
 }
 
-TEST(AktuEins, AddingBeyond1024EntriesFailsAndKeepsTheActiveFile) {
+// The controller holds 300 filter entries, 140 after-login words, 1024 macro words.
+TEST(AktuEins, AddingBeyondWhatTheControllerHoldsFailsAndKeepsTheActiveFile) {
     struct Case {
         Kind kind;
         int active, fresh;
         int result;
     } cases[] = {
-        {TNI, 1000, 25, 400}, {TNI, 1000, 24, 0}, {FILTER, 1000, 25, 400}, {TNA, 1, 1024, 400}, {TNA, 0, 1024, 0},
+        {TNI, 1000, 25, 400},  {TNI, 1000, 24, 0},    {FILTER, 1000, 25, 400}, {FILTER, 200, 100, 0},
+        {FILTER, 200, 101, 400}, {TNA, 1, 1024, 400}, {TNA, 100, 40, 0},       {TNA, 100, 41, 400},
+        {TNA, 0, 140, 0},      {TNA, 0, 141, 400},
     };
     for (const Case& c : cases) {
         Eida active, fresh;
@@ -165,7 +168,7 @@ TEST(AktuEins, ReassignmentTotalsLimitTheMerge) {
         {1, 1, 1000, 1013, 0},
         {0, 1, 0, 1024, 0},
         // keeping counts nothing
-        {1, 0, 1100, 0, 0},
+        {1, 0, 1024, 0, 0},
     };
     for (const Case& c : cases) {
         Eida active, fresh;
@@ -271,15 +274,18 @@ TEST(AktuEins, NoSettingsFileIsAnError) {
 }
 
 TEST(AktuEins, TakesEachMenuBlockFromTheNewFileWhenItIsSet) {
-    std::string odd_length = words({3, 4}) + "ABCD";  // a block whose length word is not 80
+    // The loader reads 84 bytes a block: one whose length word is not 80 is never written.
+    std::string odd_length = words({3, 4}) + "ABCD";
     struct Case {
         std::string active, fresh, out;
+        int result;
     } cases[] = {
-        {menu_block(1, "C:\\OLD.MNU"), menu_block(0), menu_block(1, "C:\\OLD.MNU")},
-        {menu_block(1, "C:\\OLD.MNU"), menu_block(5, "C:\\NEW.MNU"), menu_block(5, "C:\\NEW.MNU")},
-        {menu_block(0), menu_block(0, "C:\\UNSET.MNU"), menu_block(0)},
-        {odd_length, menu_block(0), odd_length},
-        {menu_block(1, "C:\\OLD.MNU"), odd_length, odd_length},
+        {menu_block(1, "C:\\OLD.MNU"), menu_block(0), menu_block(1, "C:\\OLD.MNU"), 0},
+        {menu_block(1, "C:\\OLD.MNU"), menu_block(5, "C:\\NEW.MNU"), menu_block(5, "C:\\NEW.MNU"), 0},
+        {menu_block(0), menu_block(0, "C:\\UNSET.MNU"), menu_block(0), 0},
+        {menu_block(1, "C:\\OLD.MNU"), words({0, 4}) + "ABCD", menu_block(1, "C:\\OLD.MNU"), 0},  // not taken
+        {odd_length, menu_block(0), "", 400},
+        {menu_block(1, "C:\\OLD.MNU"), odd_length, "", 400},
     };
     for (const Case& c : cases) {
         Eida active, fresh, expected;
@@ -289,7 +295,78 @@ TEST(AktuEins, TakesEachMenuBlockFromTheNewFileWhenItIsSet) {
         active.menu_b = menu_block(1, "C:\\B.BPD");
         expected.menu_b = active.menu_b;
         Outcome o = merge_files(active, fresh);
-        EXPECT_EQ(o.result, 0);
-        EXPECT_EQ(o.active, expected.bytes());
+        EXPECT_EQ(o.result, c.result);
+        EXPECT_EQ(o.active, c.result ? active.bytes() : expected.bytes());
+    }
+}
+
+// Whatever the merge would write must load whole: a section the controller
+// or the loader cannot take is refused with 400, the active file unchanged.
+TEST(AktuEins, RefusesSectionsTheControllerCannotHold) {
+    auto record_of = [](uint16_t scan, int m) { return Record{scan, 0, std::vector<uint16_t>(size_t(m), 0x1E61)}; };
+    auto records = [&](int n, int m) {
+        std::vector<Record> rs;
+        for (int i = 0; i < n; ++i) rs.push_back(record_of(uint16_t(i + 1), m));
+        return rs;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Eida& active, Eida& fresh)> fill;
+        int result;
+    };
+    const Case cases[] = {
+        {"replacing filter of 1024", [](Eida&, Eida& f) { f.filter = list_of(FILTER, 1, 1, 1024); }, 400},
+        {"replacing filter of 301", [](Eida&, Eida& f) { f.filter = list_of(FILTER, 1, 1, 301); }, 400},
+        {"replacing filter of 300", [](Eida&, Eida& f) { f.filter = list_of(FILTER, 1, 1, 300); }, 0},
+        {"after-login list of 141", [](Eida&, Eida& f) { f.tna = list_of(TNA, 1, 1, 141); }, 400},
+        {"after-login list of 140", [](Eida&, Eida& f) { f.tna = list_of(TNA, 1, 1, 140); }, 0},
+        {"macro list of 1025", [](Eida&, Eida& f) { f.tni = list_of(TNI, 1, 1, 1025); }, 400},
+        {"adding 2000 onto an absent list", [](Eida&, Eida& f) { f.tni = list_of(TNI, 2, 1, 2000); }, 400},
+        {"an oversized list the active file keeps", [](Eida& a, Eida&) { a.filter = list_of(FILTER, 1, 1, 1024); }, 400},
+        {"an oversized list replaced by the new file",
+         [](Eida& a, Eida& f) {
+             a.filter = list_of(FILTER, 1, 1, 1024);
+             f.filter = list_of(FILTER, 1, 1, 2);
+         },
+         0},
+        {"141 reassignments", [&](Eida&, Eida& f) { f.nbeleg = nbeleg_section(1, records(141, 1)); }, 400},
+        {"140 reassignments", [&](Eida&, Eida& f) { f.nbeleg = nbeleg_section(1, records(140, 1)); }, 0},
+        {"reassignments of 1025 words",
+         [&](Eida&, Eida& f) { f.nbeleg = nbeleg_section(1, {record_of(1, 1000), record_of(2, 25)}); }, 400},
+        {"140 reassignments kept, one added",
+         [&](Eida& a, Eida& f) {
+             a.nbeleg = nbeleg_section(1, records(140, 0));
+             f.nbeleg = nbeleg_section(2, records(1, 0));
+         },
+         400},
+        {"menu block of 100 bytes", [](Eida&, Eida& f) { f.menu_b = words({1, 100}) + std::string(100, 'x'); }, 400},
+    };
+    for (const Case& c : cases) {
+        Eida active, fresh;
+        active.filter = list_of(FILTER, 1, 0x10, 2);
+        c.fill(active, fresh);
+        Outcome o = merge_files(active, fresh);
+        EXPECT_EQ(o.result, c.result) << c.what;
+        if (c.result) EXPECT_EQ(o.active, active.bytes()) << c.what;
+    }
+}
+
+TEST(AktuEins, WithoutAnActiveFileRefusesWhatCannotBeLoaded) {
+    struct Case {
+        const char* what;
+        std::function<void(Eida&)> fill;
+    };
+    const Case cases[] = {
+        {"replacing filter of 1024", [](Eida& f) { f.filter = list_of(FILTER, 1, 1, 1024); }},
+        {"adding 2000 macro words", [](Eida& f) { f.tni = list_of(TNI, 2, 1, 2000); }},
+        {"menu block A of 100 bytes, flag 0", [](Eida& f) { f.menu_a = words({0, 100}) + std::string(100, 'x'); }},
+    };
+    for (const Case& c : cases) {
+        sim::Pc pc;
+        Eida fresh;
+        c.fill(fresh);
+        pc.put_file(NEW, fresh.bytes());
+        EXPECT_EQ(merge(pc), 400) << c.what;
+        EXPECT_EQ(root_files(pc), std::vector<std::string>{"NEW.EDA"}) << c.what;
     }
 }

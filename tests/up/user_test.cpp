@@ -80,6 +80,45 @@ TEST(Codstr, NamesRotateAndPasswordsDependOnTheName) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(z.Password), 4), std::string("\0abc", 4)) << "stops at a zero byte";
 }
 
+// Known answers of the scrambling, worked out apart from the code: names are
+// rotated left by 7; the name's sum of signed bytes, divided by 3 with the
+// remainder taking the sum's sign, picks the multiplier (0: 13741, 2: 28719,
+// 1, -1, -2: 21148); each password byte below 251 becomes (multiplier times
+// the signed byte, as an unsigned 32-bit number) modulo 251. These constants
+// are part of the user file's format.
+TEST(Codstr, KnownAnswers) {
+    const std::string all = "\x01\x61\x7F\x80\xC8\xFA\xFB\xFF";  // FBh and above stay as they are
+    struct Case {
+        const char* what;
+        std::string name, password;
+        int name_len, password_len;
+        std::string scrambled_name, scrambled_password;
+    };
+    const Case cases[] = {
+        {"sum 66, remainder 0", "B", all, 1, 8, "\x21", "\xBB\x43\x9B\x20\xC1\x05\xFB\xFF"},
+        {"sum 67, remainder 1", "C", all, 1, 8, "\xA1", "\x40\xB8\x60\xD6\x35\xF1\xFB\xFF"},
+        {"sum 65, remainder 2", "A", all, 1, 8, "\xA0", "\x69\x91\x20\xED\x10\xF6\xFB\xFF"},
+        {"sum -3, remainder 0", "\xFD", all, 1, 8, "\xFE", "\xBB\x43\x9B\x20\xC1\x05\xFB\xFF"},
+        {"sum -1, remainder -1", "\xFF", all, 1, 8, "\xFF", "\x40\xB8\x60\xD6\x35\xF1\xFB\xFF"},
+        {"sum -2, remainder -2", "\xFE", all, 1, 8, "\x7F", "\x40\xB8\x60\xD6\x35\xF1\xFB\xFF"},
+        {"sum -128, remainder -2", "\x80", all, 1, 8, "\x40", "\x40\xB8\x60\xD6\x35\xF1\xFB\xFF"},
+        {"sum -118, remainder -1", "\x90\xFA", all, 2, 8, "\x48\x7D", "\x40\xB8\x60\xD6\x35\xF1\xFB\xFF"},
+        {"sum -246, remainder 0", "\x80\x90\xFA", all, 3, 8, "\x40\x48\x7D", "\xBB\x43\x9B\x20\xC1\x05\xFB\xFF"},
+        {"bytes above 7Fh count negative: sum 257", "Ann\xE4", "\xE4\xF6\xFC\xDF" "ab", 4, 6, "\xA0\x37\x37\x72",
+         "\xC3\x4D\xFC\xAC\x91\xFA"},
+        {"only the given lengths", "abcdef", "secret", 3, 4, "\xB0\x31\xB1" "def", "\xAA\x3E\xBE\xEA" "et"},
+        {"a zero byte ends name and password", std::string("ab\0cd", 5), std::string("x\0y", 3), 5, 3,
+         std::string("\xB0\x31\0cd", 5), std::string("\x65\0y", 3)},
+    };
+    for (const Case& c : cases) {
+        std::string name = c.name, password = c.password;
+        up::codstr(reinterpret_cast<uint8_t*>(name.data()), reinterpret_cast<uint8_t*>(password.data()), c.name_len,
+                   c.password_len);
+        EXPECT_EQ(name, c.scrambled_name) << c.what;
+        EXPECT_EQ(password, c.scrambled_password) << c.what;
+    }
+}
+
 // The constants are chosen so that no two printable characters scramble to
 // bytes the case-insensitive compare takes as equal, for any of the three
 // multipliers and for names.

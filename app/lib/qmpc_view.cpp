@@ -1,0 +1,100 @@
+#include "app/lib/qmpc_view.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr const char* LINE_STYLE = "0;30;47";  // black on light grey, as the command line
+
+// Moves `start` as little as needed to keep `at` within `shown` cells of `total`.
+int follow(int start, int at, int shown, int total) {
+    if (at < start) start = at;
+    if (at >= start + shown) start = at - shown + 1;
+    return std::clamp(start, 0, std::max(0, total - shown));
+}
+
+void put_line(Frame& f, int row, const std::string& text) {
+    for (int c = 0; c < f.width; ++c) {
+        size_t i = size_t(row) * f.width + c;
+        char ch = c >= 1 && size_t(c - 1) < text.size() ? text[size_t(c - 1)] : ' ';
+        f.cells[i] = Cell{std::string(1, (ch >= 0x20 && ch < 0x7F) ? ch : '?'), LINE_STYLE};
+    }
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines over the last rows of `f`, from row `first` on.
+void put_lines(Frame& f, const std::vector<std::string>& lines) {
+    int first = std::max(0, f.height - int(lines.size()));
+    for (int r = first; r < f.height; ++r) put_line(f, r, lines[size_t(r - first)]);
+    if (f.cursor_row >= first) f.cursor_visible = false;
+}
+
+// Below the screen when the terminal has room for every line, else over its last rows.
+Frame with_bottom_lines(const Frame& pc, int rows, const std::string& text) {
+    Frame f = pc;
+    if (text.empty()) return f;
+    std::vector<std::string> lines = lines_of(text);
+    if (rows - pc.height >= int(lines.size())) {
+        f.height = pc.height + int(lines.size());
+        f.cells.resize(size_t(f.width) * f.height);
+    }
+    put_lines(f, lines);
+    return f;
+}
+
+}  // namespace
+
+std::string size_notice(const Frame& pc, int columns, int rows) {
+    auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+    return "Needs " + size(pc.width, pc.height) + " (terminal is " + size(columns, rows) +
+           "); the view follows the cursor";
+}
+
+Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bottom_line, View& view) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    view.partial = pc.width > columns || pc.height > rows;
+    if (!view.partial) {
+        view.top = view.left = 0;
+        view.rows = pc.height;
+        view.columns = pc.width;
+        return with_bottom_lines(pc, rows, bottom_line);
+    }
+    view.rows = std::min(pc.height, std::max(rows - 1, 0));
+    view.columns = std::min(pc.width, columns);
+    if (pc.cursor_visible) {
+        view.top = follow(view.top, pc.cursor_row, view.rows, pc.height);
+        view.left = follow(view.left, pc.cursor_col, view.columns, pc.width);
+    }
+    view.top = std::clamp(view.top, 0, std::max(0, pc.height - view.rows));
+    view.left = std::clamp(view.left, 0, std::max(0, pc.width - view.columns));
+    Frame f;
+    f.width = view.columns;
+    f.height = view.rows + 1;
+    f.cells.reserve(size_t(f.width) * f.height);
+    for (int r = 0; r < view.rows; ++r)
+        for (int c = 0; c < view.columns; ++c)
+            f.cells.push_back(pc.cells[size_t(view.top + r) * pc.width + view.left + c]);
+    f.cells.resize(size_t(f.width) * f.height);
+    f.cursor_row = pc.cursor_row - view.top;
+    f.cursor_col = pc.cursor_col - view.left;
+    f.cursor_visible = pc.cursor_visible && f.cursor_row >= 0 && f.cursor_row < view.rows && f.cursor_col >= 0 &&
+                       f.cursor_col < view.columns;
+    put_lines(f, lines_of(bottom_line.empty() ? size_notice(pc, columns, rows) : bottom_line));
+    return f;
+}
+
+}  // namespace app

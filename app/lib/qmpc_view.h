@@ -1,0 +1,28 @@
+// What the terminal shows of the PC's screen: all of it when the terminal is
+// large enough, else the part around the cursor with a notice of the size
+// needed on the last row; and a bottom line (the command line's reply) over it.
+#pragma once
+#include <string>
+
+#include "app/lib/qmpc_render.h"
+
+namespace app {
+
+// The PC frame's cell at the terminal's top left corner; kept from one frame
+// to the next, so that the view moves only when the cursor leaves it.
+struct View {
+    int top = 0, left = 0;
+    int rows = 0, columns = 0;  // how much of the PC frame is shown
+    bool partial = false;       // the terminal is smaller than the PC frame
+};
+
+// The terminal frame for `pc` in a terminal of `columns` x `rows`. A
+// non-empty `bottom_line` (lines split at '\n') is shown on the rows below the
+// PC frame when there are enough, else over its last rows; a partial view
+// shows it in place of the notice.
+Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bottom_line, View& view);
+
+// The notice of a terminal smaller than the PC's screen.
+std::string size_notice(const Frame& pc, int columns, int rows);
+
+}  // namespace app
