@@ -71,7 +71,7 @@ std::string dos_config(const DosboxSetup& s) {
     return "[sdl]\noutput=surface\nautolock=false\n"
            "[dosbox]\nmemsize=16\n"
            "[render]\nframeskip=0\n"
-           "[cpu]\ncore=normal\ncycles=max\n"
+           "[cpu]\ncore=normal\ncycles=fixed 60000\n"
            "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
            "[autoexec]\n@echo off\nmount c \"" + s.drive.string() + "\"\nmount d \"" + s.work.string() +
            "\"\nD:\\SCRDUMP.EXE\nc:\ncall C:\\AUTOEXEC.BAT\ncls\n";
