@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/lib/script_words.h"
 #include "sim/keyboard/input.h"
 #include "sim/keyboard/keychord.h"
 
@@ -22,38 +23,6 @@ constexpr auto EXPECT_LIMIT = 10s;       // for a screen, file or exit code to c
 constexpr auto IDLE_QUIET = 800ms;       // no new screen for this long: the machine is idle
 constexpr auto IDLE_LIMIT = 60s;
 constexpr auto POLL = 50ms;
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
-std::string_view first_word(std::string_view& s) {
-    s = trim(s);
-    size_t end = 0;
-    while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end]))) ++end;
-    std::string_view w = s.substr(0, end);
-    s = trim(s.substr(end));
-    return w;
-}
-
-std::string_view without_comment(std::string_view s) {
-    for (size_t i = 1; i < s.size(); ++i)
-        if (s[i] == '#' && std::isspace(static_cast<unsigned char>(s[i - 1]))) return trim(s.substr(0, i));
-    return s;
-}
-
-std::string_view unquoted(std::string_view s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
-}
 
 std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
