@@ -10,8 +10,9 @@ pc::Handler real_handlers[pc::MAX_ENTRIES];
 uint16_t real_entry_top;
 pc::FarPtr real_interrupted_stack;
 extern char real_entry_stubs[];
-uint16_t real_far_interrupt(pc::FarPtr target, pc::Regs* r, uint16_t image);
-void real_call_on_stack(uint16_t sp, pc::StackRoutine fn, void* arg);
+// Machine code of entry.S: arguments on the stack.
+__attribute__((regparm(0))) uint16_t real_far_interrupt(pc::FarPtr target, pc::Regs* r, uint16_t image);
+__attribute__((regparm(0))) void real_call_on_stack(uint16_t sp, pc::StackRoutine fn, void* arg);
 }
 
 namespace pc {

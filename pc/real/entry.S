@@ -1,8 +1,10 @@
 # Real-mode start-up, interrupt entries, far interrupt calls and stack calls.
 # The compiled code is 16-bit code with 32-bit operands (g++ -m16): calls push
-# a 32-bit return address, arguments lie in 32-bit slots, EBX, ESI, EDI and
-# EBP are kept across calls, and it needs CS = DS = ES = SS, DF clear and the
-# high half of ESP zero.
+# a 32-bit return address, EBX, ESI, EDI and EBP are kept across calls, and it
+# needs CS = DS = ES = SS, DF clear and the high half of ESP zero. It passes
+# arguments in EAX, EDX, ECX (-mregparm=3); the routines here take theirs on
+# the stack in 32-bit slots, and call compiled code with the argument both in
+# EAX and on the stack.
         .code16
         .section .note.GNU-stack,"",@progbits
 
@@ -229,7 +231,8 @@ real_call_on_stack:
         movl %esp, %ebp
         movzwl 8(%bp), %esp
         pushl %ebp
-        pushl 16(%bp)
+        movl 16(%bp), %eax
+        pushl %eax
         calll *12(%bp)
         addl $4, %esp
         popl %esp

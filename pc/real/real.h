@@ -12,5 +12,5 @@ inline uint16_t near_offset(const void* p) { return uint16_t(reinterpret_cast<ui
 extern "C" {
 extern uint16_t real_entry_top;
 extern char real_stack_top[];
-[[noreturn]] void real_int21_final(uint16_t ax, uint16_t dx);
+[[noreturn]] __attribute__((regparm(0))) void real_int21_final(uint16_t ax, uint16_t dx);
 }
