@@ -37,3 +37,9 @@ if ! diff -u "$work/virtual.rows" "$work/real.rows"; then
   exit 1
 fi
 echo "the same screen on both ($rows rows with text)"
+# Files the scenario makes, named in SAME_FILES (paths below the drive), are
+# compared byte for byte.
+for f in ${SAME_FILES:-}; do
+  cmp "$work/virtual-drive/$f" "$work/real-drive/$f" || { echo "$f differs"; exit 1; }
+  echo "the same $f on both"
+done
