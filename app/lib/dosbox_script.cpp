@@ -217,15 +217,7 @@ std::string DosboxScriptRunner::expect_file(std::string_view dos_path, bool pres
 }
 
 int DosboxScriptRunner::run_script(std::istream& in, const std::string& name, std::ostream& err) {
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::string why = run_line(line);
-        if (!why.empty()) {
-            err << name << ":" << number << ": " << why << '\n';
-            return 1;
-        }
-    }
-    return 0;
+    return run_lines(in, name, err, [this](std::string_view line) { return run_line(line); });
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The platform layer's DOS calls on real DOS: INT 21h with the documented
 // registers; strings and buffers are the program's own (DS = SS).
 #include "pc/dos.h"
+#include "pc/dos_call.h"
 
 #include "pc/cpu.h"
 #include "pc/real/real.h"
@@ -9,31 +10,11 @@ namespace pc {
 
 namespace {
 
-Regs call(uint16_t ax, Regs r = Regs{}) {
-    r.ax = ax;
-    int86(0x21, r);
-    return r;
-}
-
-uint16_t own_segment() {
-    uint16_t ds;
-    asm volatile("movw %%ds, %0" : "=r"(ds));
-    return ds;
-}
-
-int result(const Regs& r) { return r.carry() ? (r.ax ? r.ax : DOSERR_FUNCTION) : 0; }
-
 // DS:DX names `p`.
 Regs near_call(uint16_t ax, const void* p, Regs r = Regs{}) {
-    r.ds = own_segment();
+    r.ds = real::own_segment();
     r.dx = real::near_offset(p);
-    return call(ax, r);
-}
-
-int handle_result(const Regs& r, uint16_t& handle) {
-    if (r.carry()) return result(r);
-    handle = r.ax;
-    return 0;
+    return dos_call(ax, r);
 }
 
 size_t length(const char* s) {
@@ -66,52 +47,49 @@ uint16_t dos_read_line(char* line, uint16_t capacity) {
     return n;
 }
 
-int dos_mkdir(const char* path) { return result(near_call(0x3900, path)); }
-int dos_rmdir(const char* path) { return result(near_call(0x3A00, path)); }
-int dos_chdir(const char* path) { return result(near_call(0x3B00, path)); }
+int dos_mkdir(const char* path) { return dos_result(near_call(0x3900, path)); }
+int dos_rmdir(const char* path) { return dos_result(near_call(0x3A00, path)); }
+int dos_chdir(const char* path) { return dos_result(near_call(0x3B00, path)); }
 int dos_getcwd(uint8_t drive, char* dir64) {
     Regs r{};
     r.dx = drive;
-    r.ds = own_segment();
+    r.ds = real::own_segment();
     r.si = real::near_offset(dir64);
-    r = call(0x4700, r);
-    if (r.carry()) return result(r);
+    r = dos_call(0x4700, r);
+    if (r.carry()) return dos_result(r);
     dir64[63] = 0;
     return 0;
 }
-
 
 namespace {
 // Runs 4Eh or 4Fh with `found` as the DTA.
 int find_call(uint16_t ax, const char* pattern, uint16_t attr, FindData& found) {
     static_assert(sizeof(FindData) == 43);
     FarPtr saved = dos_get_dta();
-    dos_set_dta(FarPtr{real::near_offset(&found), own_segment()});
+    dos_set_dta(FarPtr{real::near_offset(&found), real::own_segment()});
     Regs r{};
     r.cx = attr;
-    r = pattern ? near_call(ax, pattern, r) : call(ax, r);
+    r = pattern ? near_call(ax, pattern, r) : dos_call(ax, r);
     dos_set_dta(saved);
-    return result(r);
+    return dos_result(r);
 }
 }  // namespace
 
 int dos_find_first(const char* pattern, uint16_t attr, FindData& found) { return find_call(0x4E00, pattern, attr, found); }
 int dos_find_next(FindData& found) { return find_call(0x4F00, nullptr, 0, found); }
 
-
-
 int dos_create(const char* path, uint16_t attr, uint16_t& handle) {
     Regs r{};
     r.cx = attr;
-    return handle_result(near_call(0x3C00, path, r), handle);
+    return dos_handle_result(near_call(0x3C00, path, r), handle);
 }
 int dos_create_new(const char* path, uint16_t attr, uint16_t& handle) {
     Regs r{};
     r.cx = attr;
-    return handle_result(near_call(0x5B00, path, r), handle);
+    return dos_handle_result(near_call(0x5B00, path, r), handle);
 }
 int dos_open(const char* path, uint8_t mode, uint16_t& handle) {
-    return handle_result(near_call(uint16_t(0x3D00 | mode), path), handle);
+    return dos_handle_result(near_call(uint16_t(0x3D00 | mode), path), handle);
 }
 namespace {
 // 3Fh and 40h: CX bytes at DS:DX.
@@ -121,7 +99,7 @@ int transfer(uint16_t ax, uint16_t handle, const void* buf, uint16_t count, uint
     r.cx = count;
     r = near_call(ax, buf, r);
     done = r.carry() ? 0 : r.ax;
-    return result(r);
+    return dos_result(r);
 }
 }  // namespace
 
@@ -131,25 +109,24 @@ int dos_read(uint16_t handle, void* buf, uint16_t count, uint16_t& done) {
 int dos_write(uint16_t handle, const void* buf, uint16_t count, uint16_t& done) {
     return transfer(0x4000, handle, buf, count, done);
 }
-int dos_delete(const char* path) { return result(near_call(0x4100, path)); }
+int dos_delete(const char* path) { return dos_result(near_call(0x4100, path)); }
 int dos_get_attributes(const char* path, uint16_t& attr) {
     Regs r = near_call(0x4300, path);
-    if (r.carry()) return result(r);
+    if (r.carry()) return dos_result(r);
     attr = r.cx;
     return 0;
 }
 int dos_set_attributes(const char* path, uint16_t attr) {
     Regs r{};
     r.cx = attr;
-    return result(near_call(0x4301, path, r));
+    return dos_result(near_call(0x4301, path, r));
 }
 int dos_rename(const char* from, const char* to) {
     Regs r{};
-    r.es = own_segment();
+    r.es = real::own_segment();
     r.di = real::near_offset(to);
-    return result(near_call(0x5600, from, r));
+    return dos_result(near_call(0x5600, from, r));
 }
-
 
 int dos_exec(const char* path, const char* tail) {
     size_t n = length(tail);
@@ -158,13 +135,13 @@ int dos_exec(const char* path, const char* tail) {
     tail_bytes[0] = uint8_t(n);
     for (size_t i = 0; i < n; ++i) tail_bytes[1 + i] = uint8_t(tail[i]);
     tail_bytes[n + 1] = '\r';
-    uint16_t seg = own_segment();
+    uint16_t seg = real::own_segment();
     // The child's FCBs are copies of the parent's own (PSP 5Ch and 6Ch).
     uint16_t block[7] = {0, real::near_offset(tail_bytes), seg, 0x5C, seg, 0x6C, seg};
     Regs r{};
     r.es = seg;
     r.bx = real::near_offset(block);
-    return result(near_call(0x4B00, path, r));
+    return dos_result(near_call(0x4B00, path, r));
 }
 void dos_exit(uint8_t code) { real_int21_final(uint16_t(0x4C00 | code), 0); }
 void dos_keep_resident(uint8_t code, uint16_t paragraphs) {

@@ -19,17 +19,10 @@ extern const pc::ProgramImage& program;
 
 namespace pc {
 
-namespace {
-uint16_t own_segment() {
-    uint16_t cs;
-    asm volatile("movw %%cs, %0" : "=r"(cs));
-    return cs;
-}
-}  // namespace
 
 void* globals() { return real_globals; }
-uint16_t code_segment() { return own_segment(); }
-uint16_t data_segment() { return uint16_t(own_segment() + real::near_offset(real_globals) / 16); }
+uint16_t code_segment() { return real::own_segment(); }
+uint16_t data_segment() { return uint16_t(real::own_segment() + real::near_offset(real_globals) / 16); }
 
 }  // namespace pc
 

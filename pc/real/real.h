@@ -7,6 +7,13 @@ namespace real {
 // The offset of an object of the program (CS = DS = SS) in its segment.
 inline uint16_t near_offset(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
 
+// The program's segment: CS = DS = SS.
+inline uint16_t own_segment() {
+    uint16_t cs;
+    asm volatile("movw %%cs, %0" : "=r"(cs));
+    return cs;
+}
+
 }  // namespace real
 
 extern "C" {
