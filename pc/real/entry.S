@@ -40,6 +40,20 @@ _start:
         movl $real_stack_top, %esp
         sti
         cld
+        # The code that runs only at the start goes where it was linked to run
+        # (backwards: the two places may overlap).
+        movw $real_init_end, %cx
+        subw $real_init_start, %cx
+        jcxz 2f
+        movw $real_init_loaded, %si
+        addw %cx, %si
+        decw %si
+        movw $real_init_end, %di
+        decw %di
+        std
+        rep movsb
+        cld
+2:
         # The zeroed data and the stack start at zero: the memory may still hold
         # a program that ran there before.
         movw $real_bss_start, %di

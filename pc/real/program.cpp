@@ -9,6 +9,7 @@
 extern "C" {
 extern char real_globals[];  // paragraph-aligned, after the image, the stack and the bss
 extern const uint16_t real_extra_bytes[];  // memory the program uses beyond its record (linker symbol)
+extern char real_init_start[], real_init_end[];  // the code that runs only at the start, high in the segment
 [[noreturn]] void real_main();
 }
 
@@ -44,6 +45,8 @@ void real_main() {
     uint16_t psp = pc::code_segment();
     uint32_t end = uint32_t(real::near_offset(real_globals)) + real::program.data_size +
                    uint32_t(real::near_offset(real_extra_bytes));
+    if (+real_init_end != +real_init_start && end < real::near_offset(real_init_end))
+        end = real::near_offset(real_init_end);  // kept until the program stays resident or ends
     uint32_t have = uint32_t(uint16_t(pc::peekw(psp, pc::PSP_TOP_OF_MEMORY) - psp)) << 4;
     if (end > 0xFFF0 || end > have) fail(NO_MEMORY);
     for (uint16_t i = 0; i < real::program.data_size; ++i) real_globals[i] = 0;
