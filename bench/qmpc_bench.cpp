@@ -1,6 +1,7 @@
 // How long qmpc takes from being started with a script to its first prompt,
-// as a ratio to starting a plain process; and the same boot without the
-// process, inside this one.
+// as a ratio to starting a plain process; the same boot without the process,
+// inside this one; qmpc up to QM_DIA's drawn screen against qmpc up to the
+// prompt; and qmpc's memory with QM_DIA open for a virtual minute and hour.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -106,5 +107,74 @@ void BM_ShellBootToPrompt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShellBootToPrompt)->Unit(benchmark::kMillisecond);
+
+// A drive filled on an earlier run: its folders were last changed an hour ago.
+bool old_drive(const fs::path& drive) {
+    fs::path data = app::find_data_folder(qmpc_path());
+    if (data.empty() || !app::prepare_drive({drive, data, false}).empty()) return false;
+    auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::error_code ec;
+    fs::last_write_time(drive, an_hour_ago, ec);
+    for (auto it = fs::recursive_directory_iterator(drive, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_directory()) fs::last_write_time(it->path(), an_hour_ago, ec);
+    return !ec;
+}
+
+// qmpc started with a script that waits for QM_DIA's drawn screen, against
+// qmpc started with one that waits for the prompt (the yardstick), in turns.
+void BM_QmDiaAgainstBoot(benchmark::State& state) {
+    fs::path qmpc = qmpc_path();
+    if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
+    ScratchFolder scratch;
+    fs::path drive = scratch.path / "c";
+    if (!old_drive(drive)) return state.SkipWithError("no drive");
+    fs::path boot_script = scratch.path / "boot.qms", dia_script = scratch.path / "dia.qms";
+    std::ofstream(boot_script) << "expect screen C:\\>\n";
+    std::ofstream(dia_script) << "run QM_DIA\nexpect screen Alt-X Exit\n";
+    auto run = [&](const fs::path& script) {
+        return time_process({qmpc.string(), "--script", script.string(), "--drive", drive.string()});
+    };
+    double boot = 0, dia = 0;
+    for (auto _ : state) {
+        double b = run(boot_script), d = run(dia_script);
+        if (b < 0 || d < 0) return state.SkipWithError("a qmpc script failed");
+        boot += b;
+        dia += d;
+        state.SetIterationTime(d);
+    }
+    state.counters["qm_dia_over_boot"] = dia / boot;
+}
+BENCHMARK(BM_QmDiaAgainstBoot)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// qmpc's most memory with QM_DIA open for a virtual minute and for a virtual
+// hour: the two are the same when nothing grows.
+void BM_QmpcMemoryWithQmDiaOpen(benchmark::State& state) {
+    fs::path qmpc = qmpc_path();
+    if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
+    ScratchFolder scratch;
+    if (!old_drive(scratch.path / "c")) return state.SkipWithError("no drive");
+    // GNU time reports qmpc's own peak: a child spawned from here would count
+    // this process's memory, which it shares until it starts qmpc.
+    if (!fs::exists("/usr/bin/time")) return state.SkipWithError("no /usr/bin/time (scripts/setup)");
+    auto run_for = [&](const char* wait, long& kb) {
+        fs::path script = scratch.path / "open.qms", peak = scratch.path / "peak";
+        std::ofstream(script) << "run QM_DIA\nwait " << wait << "\nexpect screen Alt-X Exit\n";
+        if (time_process({"/usr/bin/time", "-f", "%M", "-o", peak.string(), qmpc.string(), "--script",
+                          script.string(), "--drive", (scratch.path / "c").string()}) < 0)
+            return false;
+        std::ifstream(peak) >> kb;
+        return kb > 0;
+    };
+    long minute_kb = 0, hour_kb = 0;
+    for (auto _ : state) {
+        if (!run_for("60 s", minute_kb) || !run_for("3600 s", hour_kb))
+            return state.SkipWithError("qmpc did not run the script");
+    }
+    state.counters["max_rss_mb_minute"] = double(minute_kb) / 1024;
+    state.counters["max_rss_mb_hour"] = double(hour_kb) / 1024;
+    state.counters["hour_over_minute"] = double(hour_kb) / double(minute_kb);
+}
+BENCHMARK(BM_QmpcMemoryWithQmDiaOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sim/machine.h"
 
+#include <utility>
+
 #include "sim/boot.h"
 #include "sim/dos/dos.h"
 #include "sim/keyboard/keyboard.h"
@@ -56,6 +58,7 @@ Machine::Machine() {
 Machine::~Machine() {
     // The CPU fiber is abandoned where it waits; its stack goes with it.
     cpu_.reset();
+    windows_session.reset();
     dos.reset();
     mouse.reset();
     video.reset();
@@ -67,21 +70,56 @@ Machine::~Machine() {
 
 void Machine::schedule(Clock when, std::function<void()> fire) {
     events_.push(Event{when < now_ ? now_ : when, seq_++, std::move(fire)});
+    update_due();
 }
 
+void Machine::set_timer(TimerSlot slot, Clock when, TimerFn fire) {
+    timers_[slot] = Timer{when < now_ ? now_ : when, seq_++, fire};
+    update_due();
+}
+
+void Machine::update_due() {
+    int first = TIMER_SLOTS;
+    for (int i = 0; i < TIMER_SLOTS; ++i) {
+        const Timer& t = timers_[i];
+        if (t.fire && (first == TIMER_SLOTS || t.when < timers_[first].when ||
+                       (t.when == timers_[first].when && t.seq < timers_[first].seq)))
+            first = i;
+    }
+    first_timer_ = first;
+    due_ = events_.empty() ? ~Clock(0) : events_.top().when;
+    if (first < TIMER_SLOTS && timers_[first].when < due_) due_ = timers_[first].when;
+}
+
+// Events and timers fire in the order of their times, and those due at the
+// same time in the order they were set.
 void Machine::run_due_events() {
-    while (!events_.empty() && events_.top().when <= now_) {
-        auto fire = std::move(const_cast<Event&>(events_.top()).fire);
-        events_.pop();
-        fire();
+    for (;;) {
+        int t = first_timer_;
+        bool timer_due = t < TIMER_SLOTS && timers_[t].when <= now_;
+        bool event_due = !events_.empty() && events_.top().when <= now_;
+        if (timer_due && (!event_due || timers_[t].when < events_.top().when ||
+                          (timers_[t].when == events_.top().when && timers_[t].seq < events_.top().seq))) {
+            Timer fired = timers_[t];
+            timers_[t] = Timer{};
+            update_due();
+            fired.fire(*this, fired.when);
+        } else if (event_due) {
+            auto fire = std::move(const_cast<Event&>(events_.top()).fire);
+            events_.pop();
+            update_due();
+            fire();
+        } else {
+            break;
+        }
     }
     deliver_interrupts();
 }
 
 void Machine::charge(Clock clocks) {
     now_ += clocks;
-    if (!events_.empty() && events_.top().when <= now_) run_due_events();
-    if (on_cpu() && now_ >= budget_end_) yield_to_host();
+    if (due_ <= now_) run_due_events();
+    if (now_ >= budget_end_ && on_cpu()) yield_to_host();
 }
 
 // ---------------------------------------------------------------- interrupts
@@ -108,7 +146,10 @@ void Machine::deliver_interrupts() {
         pic.irr = uint8_t(pic.irr & ~(1u << irq));
         pic.isr = uint8_t(pic.isr | (1u << irq));
         pc::Regs r{};
-        software_interrupt(uint8_t(0x08 + irq), r);
+        r.flags = uint16_t(0x0002 | (if_flag_ ? pc::FLAG_IF : 0));
+        if_flag_ = false;
+        interrupt(uint8_t(0x08 + irq), r, true);
+        if_flag_ = (r.flags & pc::FLAG_IF) != 0;
     }
 }
 
@@ -151,7 +192,9 @@ const Entry* Machine::find_entry(pc::FarPtr at) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
-bool Machine::host_stack_below(size_t bytes) const { return on_cpu() && cpu_->stack_left() < bytes; }
+bool Machine::host_stack_below(size_t bytes) const {
+    return on_cpu() && (guest_ ? guest_ : cpu_.get())->stack_left() < bytes;
+}
 
 void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     const Entry* e = find_entry(target);
@@ -173,9 +216,56 @@ void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
 void Machine::software_interrupt(uint8_t n, pc::Regs& r) {
     r.flags = uint16_t((r.flags & ~pc::FLAG_IF) | (if_flag_ ? pc::FLAG_IF : 0) | 0x0002);
     if_flag_ = false;
-    call_entry(vector(n), r);
+    interrupt(n, r, false);
     if_flag_ = (r.flags & pc::FLAG_IF) != 0;
     deliver_interrupts();
+}
+
+void Machine::interrupt(uint8_t n, pc::Regs& r, bool hardware) {
+    if (!pm_ || (!hardware && !in_pm_)) {
+        call_entry(vector(n), r);
+        return;
+    }
+    bool was = in_pm_;
+    in_pm_ = true;  // DPMI runs a hardware interrupt's handler in protected mode
+    pc::FarPtr target = pm_->vectors[n];
+    if (pc::is_null(target)) reflect_to_real_mode(n, r);
+    else call_entry(target, r);
+    in_pm_ = was;
+}
+
+// ---------------------------------------------------------------- protected mode
+
+namespace {
+constexpr uint16_t REFLECTION_SEG = 0xFD00;
+
+template <uint8_t N>
+void reflect(pc::Regs& r) {
+    Machine::current().reflect_to_real_mode(N, r);
+}
+
+template <size_t... N>
+constexpr std::array<pc::Handler, 256> reflectors(std::index_sequence<N...>) {
+    return {&reflect<uint8_t(N)>...};
+}
+constexpr std::array<pc::Handler, 256> REFLECTORS = reflectors(std::make_index_sequence<256>{});
+}  // namespace
+
+void Machine::set_protected_mode(ProtectedModeTable* table) {
+    pm_ = table;
+    in_pm_ = table != nullptr;
+}
+
+pc::FarPtr Machine::reflection_entry(uint8_t n) {
+    if (pc::is_null(reflection_[n])) reflection_[n] = add_system_entry(REFLECTION_SEG, REFLECTORS[n]);
+    return reflection_[n];
+}
+
+void Machine::reflect_to_real_mode(uint8_t n, pc::Regs& r) {
+    bool was = in_pm_;
+    in_pm_ = false;
+    call_entry(vector(n), r);
+    in_pm_ = was;
 }
 
 uint16_t Machine::call_as_interrupt(pc::FarPtr target, pc::Regs& r) {
@@ -192,18 +282,27 @@ uint16_t Machine::call_as_interrupt(pc::FarPtr target, pc::Regs& r) {
 
 // ---------------------------------------------------------------- ports
 
-void Machine::map_port(uint16_t port, PortHandler h) { ports_[port] = std::move(h); }
+void Machine::map_port(uint16_t port, PortHandler h) {
+    if (port < LOW_PORTS) low_ports_[port] = std::move(h);
+    else high_ports_[port] = std::move(h);
+}
+
+const PortHandler* Machine::port_handler(uint16_t port) const {
+    if (port < LOW_PORTS) return &low_ports_[port];
+    auto it = high_ports_.find(port);
+    return it == high_ports_.end() ? nullptr : &it->second;
+}
 
 uint8_t Machine::in(uint16_t port) {
     charge(1);
-    auto it = ports_.find(port);
-    return (it != ports_.end() && it->second.read) ? it->second.read() : 0xFF;
+    const PortHandler* h = port_handler(port);
+    return (h && h->read) ? h->read() : 0xFF;
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
     charge(1);
-    auto it = ports_.find(port);
-    if (it != ports_.end() && it->second.write) it->second.write(value);
+    const PortHandler* h = port_handler(port);
+    if (h && h->write) h->write(value);
     deliver_interrupts();
 }
 
@@ -222,7 +321,7 @@ void Machine::idle(Clock target) {
     bool was = if_flag_;
     if_flag_ = true;  // a waiting BIOS routine runs with interrupts enabled
     Clock until = budget_end_ < target ? budget_end_ : target;
-    if (!events_.empty() && events_.top().when < until) until = events_.top().when;
+    if (due_ < until) until = due_;
     if (until > now_) now_ = until;
     run_due_events();
     if_flag_ = was;
@@ -264,7 +363,28 @@ void Machine::run_outside_programs(const std::function<void()>& work) {
     }
 }
 
-void Machine::yield_to_host() { cpu_->yield(); }
+void Machine::yield_to_host() {
+    if (guest_) {
+        host_wanted_ = true;
+        guest_->yield();
+    } else {
+        cpu_->yield();
+    }
+}
+
+void Machine::run_guest(Fiber& f) {
+    Fiber* saved = guest_;
+    guest_ = &f;
+    for (;;) {
+        f.resume();
+        if (!host_wanted_) break;
+        host_wanted_ = false;
+        guest_ = saved;
+        yield_to_host();
+        guest_ = &f;
+    }
+    guest_ = saved;
+}
 
 void Machine::resume_cpu(Clock until, bool stop_when_idle) {
     Machine* saved = g_current;

@@ -1,7 +1,9 @@
 // The virtual PC: memory, time, interrupt controller, ports, the CPU's
 // interrupt flag and the far entry points through which host code is reached.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -57,6 +59,16 @@ struct MemoryWindow {
     std::function<void(uint32_t linear, uint8_t value)> write;
 };
 
+class Machine;
+
+// What fires when a timer slot's time has come; `when` is the time it was set for.
+using TimerFn = void (*)(Machine& m, Clock when);
+
+// Timers re-armed all the time (the 18.2 Hz tick, the keyboard's next byte)
+// have a slot each instead of an event per firing. Setting a slot replaces
+// the time it was set for.
+enum TimerSlot { TIMER_TICK, TIMER_KEYBOARD, TIMER_SLOTS };
+
 struct PortHandler {
     std::function<uint8_t()> read;
     std::function<void(uint8_t)> write;
@@ -80,6 +92,13 @@ struct Tone {
     Clock start;
     Clock end;  // equals start while the tone still sounds
     uint32_t hz;
+};
+
+// The protected-mode interrupt vectors of a Windows session. An entry that a
+// program has not replaced reflects the interrupt into real mode: the vector
+// at 0:0 runs with the registers as they are (Machine::reflection_entry).
+struct ProtectedModeTable {
+    std::array<pc::FarPtr, 256> vectors{};
 };
 
 class Machine {
@@ -115,6 +134,7 @@ public:
     // ---- time and events
     Clock now() const { return now_; }
     void schedule(Clock when, std::function<void()> fire);
+    void set_timer(TimerSlot slot, Clock when, TimerFn fire);
     // Runs every event that is due and delivers the interrupts they raise.
     void run_due_events();
     // Costs of platform calls, so that code polling a port or a BIOS call sees time pass.
@@ -173,8 +193,23 @@ public:
     // ---- speaker, driven by timer channel 2 and port 61h
     std::vector<Tone> tones;
 
-    // ---- INT 2Fh answers "Windows running" (1600h, 4680h) when set
+    // ---- INT 2Fh answers "Windows running" (1600h, 4680h) when set; in
+    // standard mode (WIN /S) 1600h says "no enhanced mode".
     bool windows_running = false;
+    bool windows_standard = false;
+    // The Windows session of this machine (win16), created on first use.
+    std::shared_ptr<void> windows_session;
+
+    // ---- protected mode (a Windows session)
+    // With a table set, hardware interrupts always use it, and software
+    // interrupts use it while the CPU is in protected mode (from setting the
+    // table on, except while a reflected call runs the real-mode handler).
+    void set_protected_mode(ProtectedModeTable* table);
+    ProtectedModeTable* protected_mode_table() const { return pm_; }
+    bool in_protected_mode() const { return pm_ && in_pm_; }
+    // The entry that reflects INT n into real mode.
+    pc::FarPtr reflection_entry(uint8_t n);
+    void reflect_to_real_mode(uint8_t n, pc::Regs& r);
     // ---- INT 13h: every call, and virtual time one sector transfer takes
     int disk_calls = 0;
     Clock disk_sector_time = ms_to_clocks(2);
@@ -204,6 +239,11 @@ public:
     bool run_until_idle(Clock limit);
     bool cpu_busy() const { return !jobs_.empty() || job_running_; }
     bool on_cpu() const { return cpu_ && cpu_->is_current(); }
+    // Runs guest code on a fiber of its own (a Windows task), called on the
+    // CPU fiber: returns when `f` yields or ends; when code on `f` needs the
+    // host meanwhile, the CPU fiber yields to the host and resumes `f` after.
+    void run_guest(Fiber& f);
+    Fiber* guest_fiber() const { return guest_; }
 
 private:
     void cpu_main();
@@ -212,19 +252,38 @@ private:
     void resume_cpu(Clock until, bool stop_when_idle);
     void yield_to_host();
     void iret_stub_call(pc::Regs&) {}
+    void interrupt(uint8_t n, pc::Regs& r, bool hardware);
 
     Clock now_ = 0;
     uint64_t seq_ = 0;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> events_;
+    struct Timer {
+        Clock when = ~Clock(0);  // not set
+        uint64_t seq = 0;
+        TimerFn fire = nullptr;
+    };
+    std::array<Timer, TIMER_SLOTS> timers_{};
+    int first_timer_ = TIMER_SLOTS;  // the slot due first, or TIMER_SLOTS when none is set
+    Clock due_ = ~Clock(0);          // when the first event or timer is due
+    void update_due();
     bool if_flag_ = true;
     int depth_ = 0;
     Instance* instance_ = nullptr;
     pc::FarPtr stack_{0xFFFE, 0x0000};
     std::unordered_map<uint32_t, Entry> entries_;
     std::unordered_map<uint16_t, uint16_t> next_system_offset_;
-    std::unordered_map<uint16_t, PortHandler> ports_;
+    // Ports below 400h (all a PC/AT has on its board) in a flat table.
+    static constexpr uint16_t LOW_PORTS = 0x400;
+    std::unique_ptr<PortHandler[]> low_ports_{new PortHandler[LOW_PORTS]};
+    std::unordered_map<uint16_t, PortHandler> high_ports_;
+    const PortHandler* port_handler(uint16_t port) const;
 
     std::unique_ptr<Fiber> cpu_;
+    Fiber* guest_ = nullptr;  // the fiber guest code runs on; null: the CPU fiber
+    bool host_wanted_ = false;
+    ProtectedModeTable* pm_ = nullptr;
+    bool in_pm_ = false;
+    std::array<pc::FarPtr, 256> reflection_{};
     std::vector<std::function<void()>> jobs_;
     bool job_running_ = false;
     Clock budget_end_ = 0;

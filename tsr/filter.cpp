@@ -21,14 +21,26 @@ constexpr uint8_t BIOS_PREFIX_FLAGS = 0x03;  // 0496h: last byte was E0h (bit 1)
 uint8_t release_of(uint8_t make) { return uint8_t(make + RELEASE_BIT); }
 
 // The live keyboard state, read from the BIOS flags only when an entry's
-// scan code matches.
+// scan code matches, and normalised for the table entries once per byte.
 struct LiveState {
     bool known;
+    bool normalised;
     uint16_t word;
+    up::LiveByCare by_care;
 };
 uint16_t live(LiveState& ls) {
-    if (!ls.known) ls = LiveState{true, up::int_tsta()};
+    if (!ls.known) {
+        ls.word = up::int_tsta();
+        ls.known = true;
+    }
     return ls.word;
+}
+const up::LiveByCare& live_by_care(LiveState& ls) {
+    if (!ls.normalised) {
+        up::normalise_by_care(live(ls), ls.by_care);
+        ls.normalised = true;
+    }
+    return ls.by_care;
 }
 
 int16_t find_make(const uint8_t* list, int16_t count, uint8_t make) {
@@ -66,9 +78,9 @@ bool lookup(State& st, const uint8_t* scans, const uint16_t* stats, int16_t coun
     if (!st.bPruefen) return false;
     if (latch == 0) {
         st.iHitInd = 0;
-        int16_t i = 0;
-        while (i < count && !(scans[i] == s && up::tstat_matches(live(ls), stats[i]))) ++i;
-        if (i == count) return false;
+        int16_t i = up::next_with_scan(scans, count, 0, s);
+        if (i < count) i = up::first_match(scans, stats, count, i, s, live_by_care(ls));
+        if (i < 0 || i == count) return false;
         st.iHitInd = i;
         latch = release_of(s);
     }
@@ -110,7 +122,9 @@ void release(State& st, uint8_t s, bool locked, pc::Regs& r) {
 }
 
 void make_unlocked(State& st, uint8_t s, pc::Regs& r) {
-    LiveState ls{false, 0};
+    LiveState ls;
+    ls.known = false;
+    ls.normalised = false;
     if (is_hot_key(st, s, ls)) {
         if (!st.fkt_lock) lock_keyboard(st);
         return swallow();

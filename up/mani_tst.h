@@ -76,6 +76,70 @@ inline bool tstat_matches(uint16_t state, uint16_t entry) {
     return s == e;
 }
 
+// The live state normalised once for every combination of the six care bits,
+// so that a table search compares each entry with one look-up: the same
+// result as tstat_matches(live, entry) for every entry word.
+struct LiveByCare {
+    uint16_t state[64];  // the live state with the groups of combination c kept
+    // Some but not all of both Shift keys and CapsLock: only then does the
+    // Shift rule change what a "Shift or CapsLock" entry matches.
+    bool shift_rule_decides;
+};
+
+inline void normalise_by_care(uint16_t live, LiveByCare& n) {
+    constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
+    for (unsigned care = 0; care < 64; ++care) n.state[care] = uint16_t(live & detail::KEPT.bits[care]);
+    uint16_t held = uint16_t(live & shift_or_caps_state);
+    n.shift_rule_decides = held != 0 && held != shift_or_caps_state;
+}
+
+// The match without the Shift rule, which decides nothing for this live state
+// unless `shift_rule_decides`.
+inline bool matches_by_care_plain(const LiveByCare& n, unsigned entry) {
+    return (entry & detail::KEPT.bits[entry >> 10]) == n.state[entry >> 10];
+}
+
+inline bool matches_by_care(const LiveByCare& n, uint16_t entry) {
+    constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
+    if (matches_by_care_plain(n, entry)) return true;
+    // The entry has all three bits; the rule sets them all in the state.
+    return n.shift_rule_decides && (entry & TST_SHIFT_OR_CAPS) == TST_SHIFT_OR_CAPS &&
+           uint16_t(entry & detail::kept_of(entry)) == uint16_t(n.state[entry >> 10] | shift_or_caps_state);
+}
+
+// The first entry below `count` with scan code `scan` whose shift word
+// matches, searched from `from` upwards; -1 when there is none. The search
+// runs for every key byte over up to 440 entries: the common case, where the
+// Shift rule decides nothing, has a loop of its own, two entries a step.
+inline int16_t first_match(const uint8_t* scans, const uint16_t* stats, int16_t count, int16_t from, uint8_t scan,
+                           const LiveByCare& n) {
+    if (n.shift_rule_decides) {
+        for (int i = from; i < count; ++i)
+            if (scans[i] == scan && matches_by_care(n, stats[i])) return int16_t(i);
+        return -1;
+    }
+    int i = from;
+    for (; i + 2 <= count; i += 2) {
+        if (scans[i] == scan && matches_by_care_plain(n, stats[i])) return int16_t(i);
+        if (scans[i + 1] == scan && matches_by_care_plain(n, stats[i + 1])) return int16_t(i + 1);
+    }
+    return i < count && scans[i] == scan && matches_by_care_plain(n, stats[i]) ? int16_t(i) : int16_t(-1);
+}
+
+// The first entry from `from` on with scan code `scan`, or `count`; four
+// entries a step, since most keys are in no entry.
+inline int16_t next_with_scan(const uint8_t* scans, int16_t count, int16_t from, uint8_t scan) {
+    int i = from;
+    for (; i + 4 <= count; i += 4) {
+        if (scans[i] == scan) return int16_t(i);
+        if (scans[i + 1] == scan) return int16_t(i + 1);
+        if (scans[i + 2] == scan) return int16_t(i + 2);
+        if (scans[i + 3] == scan) return int16_t(i + 3);
+    }
+    while (i < count && scans[i] != scan) ++i;
+    return int16_t(i);
+}
+
 // The lowest index i below n whose scan code and shift word equal entry n's,
 // each shift word compared with the state groups it does not care for
 // cleared (care bits kept, no Shift rule), or -1.

@@ -7,6 +7,9 @@
 #include "tools/images.h"
 #include "tsr/qm_tsr.h"
 #include "tv/demo.h"
+#include "win16/session_programs.h"
+#include "win16/win_com.h"
+#include "windows/images.h"
 
 namespace app {
 
@@ -47,6 +50,9 @@ void register_deliverables() {
     add_as_built("QM_INFO", tools::qm_info_image);
     add_as_built("TASTLERN", tools::tastlern_image);
     tv::register_demo();
+    win16::register_windows();
+    win16::register_session_programs();
+    windows::register_modules();
 }
 
 }  // namespace app

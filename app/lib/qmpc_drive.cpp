@@ -7,6 +7,8 @@
 
 #include "sim/dos/dos.h"
 #include "sim/dos/programs.h"
+#include "win16/module.h"
+#include "win16/win_ini.h"
 
 namespace app {
 
@@ -15,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool is_shell_program(const std::string& name) { return name == "COMMAND" || name == "CHOICE"; }
+// WIN.COM lives in the Windows directory, not among the system's programs.
+bool is_windows_program(const std::string& name) { return name == "WIN"; }
 
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -80,11 +84,14 @@ void fill(const fs::path& folder, const fs::path& data, bool mark) {
     write_if_missing(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
     write_if_missing(folder / "AUTOEXEC.BAT", autoexec_text());
     for (const auto& name : sim::programs().names()) {
-        if (is_shell_program(name)) continue;
+        if (is_shell_program(name) || is_windows_program(name)) continue;
         fs::path dir = folder / (is_demo_file(name) ? DEMO_DIR : SYSTEM_DIR);
-        write_if_missing(dir / (name + ".EXE"), sim::program_file_bytes(name));
+        write_if_missing(dir / deliverable_file_name(name), sim::program_file_bytes(name));
     }
     install_data_files(data, folder / SYSTEM_DIR);
+    fs::create_directories(folder / WINDOWS_DIR, ec);
+    write_if_missing(folder / WINDOWS_DIR / "WIN.COM", sim::program_file_bytes("WIN"));
+    write_if_missing(folder / WINDOWS_DIR / "WIN.INI", win16::default_win_ini());
 }
 
 }  // namespace
@@ -105,13 +112,18 @@ fs::path find_data_folder(const fs::path& executable) {
     return {};
 }
 
-std::string autoexec_text() { return "@ECHO OFF\r\nPATH C:\\QM;C:\\DOS;C:\\DEMO\r\n"; }
+std::string autoexec_text() { return "@ECHO OFF\r\nPATH C:\\QM;C:\\DOS;C:\\DEMO;C:\\WINDOWS\r\n"; }
 
 std::vector<std::string> deliverable_names() {
     std::vector<std::string> names;
     for (const auto& n : sim::programs().names())
-        if (!is_shell_program(n) && !is_demo_file(n)) names.push_back(n);
+        if (!is_shell_program(n) && !is_demo_file(n) && !is_windows_program(n)) names.push_back(n);
     return names;
+}
+
+std::string deliverable_file_name(const std::string& name) {
+    const win16::ModuleImage* image = win16::find_module_image(name);
+    return name + (image && image->kind == win16::ModuleKind::library ? ".DLL" : ".EXE");
 }
 
 bool is_demo_file(const std::string& name) { return name.substr(0, name.find('.')) == "TVDEMO"; }

@@ -35,9 +35,12 @@ constexpr const char* MARKER_FILE = ".qmpc-drive";
 constexpr const char* SYSTEM_DIR = "QM";
 constexpr const char* DOS_DIR = "DOS";
 constexpr const char* DEMO_DIR = "DEMO";  // the text-mode kit's demo and its help, apart from the system
+constexpr const char* WINDOWS_DIR = "WINDOWS";  // WIN.COM and WIN.INI
 std::string autoexec_text();
 // Registered programs that are system deliverables (all but the shell's own and the demo).
 std::vector<std::string> deliverable_names();
+// The file a deliverable is installed as: NAME.DLL for a Windows library, else NAME.EXE.
+std::string deliverable_file_name(const std::string& name);
 // Whether a program or data file (by its 8.3 name or program name) belongs to the demo.
 bool is_demo_file(const std::string& name);
 

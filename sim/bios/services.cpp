@@ -62,7 +62,7 @@ void dos_idle(pc::Regs&) {}
 void multiplex(pc::Regs& r) {
     Machine& m = Machine::current();
     if (r.ax == 0x1600) {
-        if (m.windows_running) r.ax = 0x0A03;  // Windows 3.10 in enhanced mode
+        if (m.windows_running && !m.windows_standard) r.ax = 0x0A03;  // Windows 3.10 in enhanced mode
         else r.set_al(0x00);
     } else if (r.ax == 0x4680) {
         if (m.windows_running) r.ax = 0x0000;  // Windows in real or standard mode

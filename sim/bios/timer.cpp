@@ -57,9 +57,9 @@ void user_tick(pc::Regs&) {}
 // The next tick is armed before this one is raised: the interrupt may end
 // the running program (a hook that exits), and the timer must go on.
 void arm_tick(Machine& m, Clock when) {
-    m.schedule(when, [&m, when] {
-        arm_tick(m, when + CLOCKS_PER_TICK);
-        m.raise_irq(0);
+    m.set_timer(TIMER_TICK, when, [](Machine& mm, Clock due) {
+        arm_tick(mm, due + CLOCKS_PER_TICK);
+        mm.raise_irq(0);
     });
 }
 

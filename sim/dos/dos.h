@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/types.h"
+#include "sim/dos/folders.h"
 #include "sim/dos/programs.h"
 
 namespace sim {
@@ -52,6 +53,7 @@ struct Dos {
     std::vector<std::unique_ptr<Instance>> instances;
     uint16_t transfer_top = 0;  // free offset in the transfer segment used by pc/dos calls
     std::string captured_output;  // everything written to the console device, for tests
+    FolderCache folders;          // host folder listings of drive C:
     uint16_t year = 1994;  // the DOS date; the time of day is the BIOS tick count
     uint8_t month = 3, day = 15;
 
@@ -99,6 +101,20 @@ void mcb_set_owner(Machine& m, uint16_t segment, uint16_t owner, const std::stri
 uint16_t mcb_largest_free(Machine& m);
 
 // ---- processes (process.cpp)
+// A copy of a program in memory, not started: its block (PSP, environment and
+// handles when `with_psp`, else code and data only, owned by `parent_psp`),
+// zeroed data and `extra_paras` more (stack, heap) behind it.
+struct InstanceSpec {
+    const Program* program;
+    std::string path;  // DOS path of its file (environment, block names)
+    std::string tail;
+    uint16_t parent_psp;
+    bool with_psp;
+    uint16_t extra_paras;
+};
+int create_instance(Machine& m, const InstanceSpec& spec, Instance*& out);
+// Closes its files and frees its blocks (and ends it once no routine of it runs).
+void release_instance(Machine& m, Instance* inst);
 // Runs a program file and waits for it; returns 0 or a DOS error.
 int exec_program(Machine& m, const std::string& dos_path, const std::string& tail);
 Instance* instance_at_psp(Machine& m, uint16_t psp);

@@ -55,13 +55,8 @@ bool matches(const std::array<char, 11>& pattern, const Key& name) {
 // Hidden, system and directory entries only when the search asks for them.
 bool wanted(uint8_t search, uint8_t attributes) { return (attributes & SEARCHABLE & ~search) == 0; }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The first entry after `last` that the search takes.
-std::optional<Found> next_entry(const SearchSlot& s, const Key& last) {
+std::optional<Found> next_entry(FolderCache& folders, const SearchSlot& s, const Key& last) {
     std::optional<Found> best;
     auto consider = [&](const Key& key, const std::string& name, const fs::path& host, bool dots) {
         if (!key_less(last, key) || (best && !key_less(key, best->key))) return;
@@ -73,11 +68,9 @@ std::optional<Found> next_entry(const SearchSlot& s, const Key& last) {
         consider(dot_key(1), ".", s.directory, true);
         consider(dot_key(2), "..", s.directory.parent_path(), true);
     }
-    std::error_code ec;  // an error ends the listing, never the machine
-    for (fs::directory_iterator it(s.directory, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = upper(it->path().filename().string());
-        if (!valid_83(name, false)) continue;  // host names DOS cannot have
-        consider(entry_form(name), name, it->path(), false);
+    for (const FolderEntry& e : folder_entries(folders, s.directory)) {
+        if (!valid_83(e.name, false)) continue;  // host names DOS cannot have
+        consider(entry_form(e.name), e.name, e.host, false);
     }
     return best;
 }
@@ -109,7 +102,7 @@ int continue_search(Machine& m, pc::FarPtr dta) {
         return pc::DOSERR_NO_MORE_FILES;
     Key last;
     for (uint32_t i = 0; i < 11; ++i) last[i] = char(m.mem.read8(at + DTA_LAST + i));
-    std::optional<Found> f = next_entry(t.searches[slot], last);
+    std::optional<Found> f = next_entry(m.dos->folders, t.searches[slot], last);
     if (!f) return pc::DOSERR_NO_MORE_FILES;
     write_found(m, dta, *f);
     return 0;

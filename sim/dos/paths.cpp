@@ -48,11 +48,11 @@ std::vector<std::string> split_components(const std::string& path) {
 }
 
 // The host entry of `dir` whose name equals `name` without regard to case.
-bool find_host_entry(const std::filesystem::path& dir, const std::string& name, std::filesystem::path& found) {
-    std::error_code ec;  // an error ends the search, never the machine
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (upper(it->path().filename().string()) == name) {
-            found = it->path();
+bool find_host_entry(FolderCache& folders, const std::filesystem::path& dir, const std::string& name,
+                     std::filesystem::path& found) {
+    for (const FolderEntry& e : folder_entries(folders, dir)) {
+        if (e.name == name) {
+            found = e.host;
             return true;
         }
     }
@@ -122,7 +122,7 @@ ResolvedPath resolve_path(Machine& m, const std::string& dos_path, bool wildcard
         bool last = i + 1 == parts.size();
         out.dos += parts[i] + (last ? "" : "\\");
         std::filesystem::path found;
-        if (find_host_entry(host, parts[i], found)) {
+        if (find_host_entry(d.folders, host, parts[i], found)) {
             host = found;
             std::error_code ec;
             if (!last && !std::filesystem::is_directory(host, ec)) {

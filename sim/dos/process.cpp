@@ -131,6 +131,56 @@ void set_root_environment(Machine& m, const std::vector<std::string>& vars) {
     inherit_handles(m, 0, psp);
 }
 
+int create_instance(Machine& m, const InstanceSpec& spec, Instance*& out) {
+    Dos& d = *m.dos;
+    const Program* prog = spec.program;
+    uint16_t env = 0;
+    uint16_t parent_env = m.mem.read16((uint32_t(spec.parent_psp) << 4) + pc::PSP_ENVIRONMENT);
+    if (spec.with_psp)
+        if (int err = make_environment(m, parent_env, spec.path, env)) return err;
+    uint16_t code_paras = paras_of(prog->code_size), data_paras = paras_of(prog->data_size);
+    // The program gets the memory its image needs (an EXE whose maximum is its
+    // minimum), so that it can start children and allocate blocks of its own.
+    uint32_t need = uint32_t(spec.with_psp ? PSP_PARAS : 0) + code_paras + data_paras + spec.extra_paras;
+    uint16_t largest = 0, block = 0;
+    int alloc_err = need > 0xFFFF ? pc::DOSERR_NO_MEMORY : mcb_allocate(m, uint16_t(need), spec.parent_psp, block, largest);
+    if (alloc_err) {
+        if (env) mcb_free(m, env);
+        return alloc_err;
+    }
+    uint16_t block_end = uint16_t(block + m.mem.read16((uint32_t(block - 1) << 4) + 3));
+    std::string name = upper_base_name(spec.path);
+    auto inst = std::make_unique<Instance>();
+    inst->program = prog;
+    if (spec.with_psp) {
+        mcb_set_owner(m, env, block, name);
+        mcb_set_owner(m, block, block, name);
+        build_psp(m, block, block_end, spec.parent_psp, env, spec.tail);
+        inherit_handles(m, spec.parent_psp, block);
+        inst->psp = block;
+        inst->code_seg = uint16_t(block + PSP_PARAS);
+    } else {
+        mcb_set_owner(m, block, spec.parent_psp, name);
+        inst->code_seg = block;
+    }
+    inst->data_seg = uint16_t(inst->code_seg + code_paras);
+    inst->end_seg = uint16_t(inst->data_seg + data_paras);
+    for (uint32_t i = 0; i < uint32_t(data_paras) * 16; ++i) m.mem.write8((uint32_t(inst->data_seg) << 4) + i, 0);
+    out = inst.get();
+    d.instances.push_back(std::move(inst));
+    return 0;
+}
+
+void release_instance(Machine& m, Instance* inst) {
+    if (inst->psp) {
+        close_process_files(m, inst->psp);
+        mcb_free_owned_by(m, inst->psp);
+    } else {
+        mcb_free(m, inst->code_seg);
+    }
+    end_instance(m, inst);
+}
+
 int exec_program(Machine& m, const std::string& dos_path, const std::string& tail) {
     Dos& d = *m.dos;
     ResolvedPath rp = resolve_path(m, dos_path);
@@ -145,35 +195,12 @@ int exec_program(Machine& m, const std::string& dos_path, const std::string& tai
     if (m.host_stack_below(EXEC_STACK_RESERVE)) return pc::DOSERR_NO_MEMORY;
 
     uint16_t parent = d.current_psp;
-    uint16_t env = 0;
-    if (int err = make_environment(m, m.mem.read16((uint32_t(parent) << 4) + pc::PSP_ENVIRONMENT), rp.dos, env))
-        return err;
-    uint16_t code_paras = paras_of(prog->code_size), data_paras = paras_of(prog->data_size);
-    // The program gets the memory its image needs (an EXE whose maximum is its
-    // minimum), so that it can start children and allocate blocks of its own.
-    uint32_t need = uint32_t(PSP_PARAS) + code_paras + data_paras + STACK_PARAS;
-    uint16_t largest = 0, psp = 0;
-    int alloc_err = need > 0xFFFF ? pc::DOSERR_NO_MEMORY : mcb_allocate(m, uint16_t(need), parent, psp, largest);
-    if (alloc_err) {
-        mcb_free(m, env);
-        return alloc_err;
-    }
+    Instance* child = nullptr;
+    InstanceSpec spec{prog, rp.dos, tail, parent, true, STACK_PARAS};
+    if (int err = create_instance(m, spec, child)) return err;
+    uint16_t psp = child->psp;
     uint16_t block_end = uint16_t(psp + m.mem.read16((uint32_t(psp - 1) << 4) + 3));
     std::string name = upper_base_name(rp.dos);
-    mcb_set_owner(m, env, psp, name);
-    mcb_set_owner(m, psp, psp, name);
-    build_psp(m, psp, block_end, parent, env, tail);
-    inherit_handles(m, parent, psp);
-
-    auto inst = std::make_unique<Instance>();
-    inst->program = prog;
-    inst->psp = psp;
-    inst->code_seg = uint16_t(psp + PSP_PARAS);
-    inst->data_seg = uint16_t(inst->code_seg + code_paras);
-    inst->end_seg = uint16_t(inst->data_seg + data_paras);
-    for (uint32_t i = 0; i < uint32_t(data_paras) * 16; ++i) m.mem.write8((uint32_t(inst->data_seg) << 4) + i, 0);
-    Instance* child = inst.get();
-    d.instances.push_back(std::move(inst));
 
     Machine::CpuState saved = m.save_cpu_state();
     pc::FarPtr saved_dta = d.dta;

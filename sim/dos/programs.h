@@ -31,6 +31,7 @@ struct Instance {
     pc::Handler entries[pc::MAX_ENTRIES] = {};
     int entry_count = 0;
     bool resident = false;
+    bool windows = false;  // a Windows task or library (win16), not a DOS process
     int active = 0;      // its main or handlers running now
     bool ended = false;  // its memory was freed while it was active: it goes when they return
 };

@@ -28,10 +28,9 @@ void wake_at(Machine& m, Clock when) {
     if (when < m.now()) when = m.now();
     if (when >= kb.wake_at) return;
     kb.wake_at = when;
-    m.schedule(when, [&m] {
-        Keyboard& k = kb_of(m);
-        if (m.now() >= k.wake_at) k.wake_at = Keyboard::NEVER;
-        pump(m);
+    m.set_timer(TIMER_KEYBOARD, when, [](Machine& mm, Clock) {
+        kb_of(mm).wake_at = Keyboard::NEVER;
+        pump(mm);
     });
 }
 
@@ -155,7 +154,9 @@ void write_command(Machine& m, uint8_t v) {
     if (v == KBC_DISABLE_KEYBOARD) kb.enabled = false;
     if (v == KBC_ENABLE_KEYBOARD && !kb.enabled) {
         kb.enabled = true;
-        wake_at(m, m.now());
+        // The BIOS disables and enables the keyboard around every byte; only
+        // a byte or a repeat still to come needs a look at the queue.
+        if (kb.queue_count > 0 || kb.typematic.active) wake_at(m, m.now());
     }
 }
 

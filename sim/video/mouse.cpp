@@ -125,6 +125,7 @@ void dispatch(Machine& m, pc::Regs& r) {
 
 void mouse_interrupt(pc::Regs& r) {
     Machine& m = Machine::current();
+    if (!mouse_of(m).logging) return dispatch(m, r);
     MouseCall call{m.now(), r.ax, r, {}};
     dispatch(m, r);
     call.out = r;

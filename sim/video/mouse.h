@@ -1,5 +1,5 @@
 // The mouse driver (INT 33h) of the virtual PC: a two-button mouse whose
-// position and buttons the host sets. Every call is logged for tests.
+// position and buttons the host sets. A test can have every call logged.
 //
 // The driver keeps the cursor's show/hide level and position but draws no
 // cursor into video memory; a front end shows it from mouse_cursor_shown().
@@ -34,6 +34,7 @@ struct Mouse {
     uint16_t handler_mask = 0;  // 0Ch: events that call the handler
     pc::FarPtr handler{};
     pc::FarPtr previous_vector{};  // INT 33h before the driver installed itself
+    bool logging = false;  // keep every call in `log` (programs poll the driver all the time)
     std::vector<MouseCall> log;
 };
 

@@ -38,10 +38,13 @@ TEST_F(Drive, FirstUseFillsTheDrive) {
     EXPECT_EQ(sim::program_name_in_file(read(folder / "DOS" / "CHOICE.COM")), "CHOICE");
     EXPECT_EQ(read(folder / "AUTOEXEC.BAT"), app::autoexec_text());
     for (const auto& name : app::deliverable_names())
-        EXPECT_EQ(sim::program_name_in_file(read(folder / "QM" / (name + ".EXE"))), name);
+        EXPECT_EQ(sim::program_name_in_file(read(folder / "QM" / app::deliverable_file_name(name))), name);
     EXPECT_EQ(read(folder / "QM" / "@QM$OUT1.DAT"), "texts");
     EXPECT_EQ(read(folder / "QM" / "HELP" / "QM_HELP.HLP"), "help");
     EXPECT_FALSE(fs::exists(folder / "QM" / "NOT-A-DOS-NAME.DATA"));
+    EXPECT_EQ(sim::program_name_in_file(read(folder / "WINDOWS" / "WIN.COM")), "WIN");
+    EXPECT_NE(read(folder / "WINDOWS" / "WIN.INI").find("run=C:\\QM\\QM_WIN.EXE"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "QM" / "WIN.EXE"));
 }
 
 TEST_F(Drive, LaterRunsKeepChangesAndFreshStartsAnew) {

@@ -133,6 +133,7 @@ TEST(Mouse, DisableReturnsThePreviousVectorAndIgnoresTheMouseUntilEnabled) {
 
 TEST(Mouse, LogsEveryCallWithRegistersAndTime) {
     Pc pc;
+    pc.machine().mouse->logging = true;
     Clock started = 0;
     run_program(pc, [&] {
         started = pc.machine().now();
@@ -201,6 +202,7 @@ TEST(Mouse, EventHandlerRunsForTheEventsOfItsMask) {
 TEST(Mouse, WithoutADriverInt33ChangesNothing) {
     Pc pc;
     remove_mouse_driver(pc.machine());
+    pc.machine().mouse->logging = true;
     pc::Regs reset{};
     run_program(pc, [&] { reset = int33(0x0000); });
     EXPECT_EQ(reset.ax, 0x0000);

@@ -1,0 +1,402 @@
+// The session with its own programs, as qmpc's drive has them: the desktop's
+// launcher, QM_WIN started from WIN.INI, TEXTWIN and the probe.
+#include <cstring>
+#include <string>
+
+#include "sim/dos/dos.h"
+#include "sim/keyboard/input.h"
+#include "sim/shell/shell.h"
+#include "sim/video/screen.h"
+#include "tests/win16/win_pc.h"
+#include "up/codstr.h"
+#include "up/eidaform.h"
+#include "up/eidawrit.h"
+#include "up/isqminst.h"
+#include "up/iswinakt.h"
+#include "up/makeind0.h"
+#include "up/qmfkti15.h"
+#include "up/userdat.h"
+#include "win16/win_ini.h"
+
+namespace {
+
+using namespace win16;
+
+std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
+
+// Owner and size of every memory block, free neighbours joined.
+std::vector<uint32_t> memory_blocks(sim::Machine& m) {
+    std::vector<uint32_t> out;
+    bool last_free = false;
+    for (uint32_t seg = sim::FIRST_MCB;; ) {
+        uint32_t at = seg << 4;
+        uint16_t owner = m.mem.read16(at + 1), size = m.mem.read16(at + 3);
+        if (owner == 0 && last_free) out.back() += size + 1u;
+        else out.push_back(owner), out.push_back(size);
+        last_free = owner == 0;
+        if (m.mem.read8(at) != 'M') return out;
+        seg += size + 1u;
+    }
+}
+
+// A user file with one user, name and password scrambled as the file keeps them.
+std::string user_file(const std::string& name, const std::string& password) {
+    up::UserDat d{};
+    d.iUserLan = int16_t(name.size());
+    d.iPassLan = int16_t(password.size());
+    memcpy(d.UserNam, name.data(), name.size());
+    memcpy(d.Password, password.data(), password.size());
+    up::codstr(d.UserNam, d.Password, d.iUserLan, d.iPassLan);
+    return std::string(reinterpret_cast<const char*>(&d), sizeof d);
+}
+
+class Desktop : public win16::testing::WinPc {
+protected:
+    void SetUp() override {
+        sim::register_shell();
+        pc.install_program("C:\\COMMAND.COM", "COMMAND");
+        for (const char* name : {"LAUNCHER", "QM_WIN", "TEXTWIN", "WINPROBE", "QM_TSR"})
+            pc.install_program(std::string("C:\\QM\\") + name + ".EXE", name);
+        pc.put_file("C:\\WINDOWS\\WIN.INI", default_win_ini());
+        sim::set_root_environment(m(), {"PATH=C:\\QM;C:\\WINDOWS", "COMSPEC=C:\\COMMAND.COM"});
+    }
+    void with_dos_controller(const std::string& users = std::string(128, 'u')) {
+        pc.put_file("C:\\QM\\@QM$USER.DAT", users);
+        ASSERT_EQ(pc.run("C:\\QM\\QM_TSR.EXE @S C:\\QM\\@QM$USER.DAT C:\\QM\\OUT.DAT"), 0);
+    }
+    std::string screen() {
+        std::string all;
+        for (const auto& row : sim::screen_text(m())) all += row + "\n";
+        return all;
+    }
+    bool on_screen(const std::string& text) { return screen().find(text) != std::string::npos; }
+    void keys(const std::string& chord) {
+        sim::press_keys(m(), chord);
+        settle();
+    }
+    void type(const std::string& text) {
+        sim::type_text(m(), text);
+        settle();
+    }
+    void run_line(const std::string& command) {
+        keys("Tab");
+        type(command);
+        keys("Enter");
+    }
+    HWND window(const std::string& cls, const std::string& title) { return session().find_window(cls, title); }
+    uint16_t screen_cell(int row, int col) { return m().mem.read16(0xB8000u + uint32_t(row * 80 + col) * 2); }
+};
+
+TEST_F(Desktop, LauncherActiveAndQmWinShownWithoutActivation) {
+    start("WIN");
+    HWND launcher = window("LAUNCHER", "Programs");
+    HWND qm_win = window("QM_WIN", "QM_WIN");
+    ASSERT_NE(launcher, 0);
+    ASSERT_NE(qm_win, 0);
+    EXPECT_EQ(session().active(), launcher);
+    EXPECT_EQ(session().focus(), launcher);
+    EXPECT_TRUE(on_screen("DOS controller: absent"));
+    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_TRUE(on_screen("Windows closed: 0"));
+    EXPECT_TRUE(on_screen("TEXTWIN    text window"));
+    EXPECT_TRUE(on_screen("Exit Windows"));
+    EXPECT_EQ(screen_cell(1, 1) & 0xFF, 0xC9);  // the active launcher: double frame
+    EXPECT_EQ(screen_cell(1, 38) & 0xFF, 0xDA);  // QM_WIN: single frame
+}
+
+TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
+    start("WIN");
+    run_line("TEXTWIN");
+    HWND textwin = window("TEXTWIN", "TEXTWIN");
+    ASSERT_NE(textwin, 0);
+    EXPECT_EQ(session().active(), textwin);
+    EXPECT_EQ(session().window(session().focus())->parent, textwin);  // its field has the focus
+    type("hello");
+    EXPECT_TRUE(on_screen("hello"));
+    auto field_box = session().window(session().focus());
+    auto main_box = session().window(textwin);
+    EXPECT_EQ(m().mem.read8(0x450), main_box->x + 1 + field_box->x + 5);  // the cursor after "hello"
+    EXPECT_EQ(m().mem.read8(0x451), main_box->y + 1 + field_box->y);
+    keys("alt+Tab");
+    EXPECT_NE(session().active(), textwin);
+    while (session().active() != textwin) keys("alt+Tab");
+    keys("alt+F4");
+    EXPECT_EQ(window("TEXTWIN", "TEXTWIN"), 0);
+    EXPECT_TRUE(on_screen("TEXTWIN ended: 0"));
+    HWND launcher = window("LAUNCHER", "Programs");
+    for (int i = 0; i < 3 && session().active() != launcher; ++i) keys("alt+Tab");
+    ASSERT_EQ(session().active(), launcher);
+    run_line("NOSUCH");
+    EXPECT_TRUE(on_screen("NOSUCH: error 2"));
+}
+
+TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithBothControllersAsBefore) {
+    with_dos_controller();
+    auto vectors = vector_table(m());
+    auto blocks = memory_blocks(m());
+    start("WIN");
+    keys("alt+F4");
+    EXPECT_TRUE(on_screen("Exit Windows? Enter: yes  Esc: no"));
+    keys("Esc");
+    EXPECT_TRUE(session().running());
+    EXPECT_FALSE(on_screen("Exit Windows?"));
+    keys("alt+F4");
+    keys("Enter");
+    EXPECT_TRUE(pc.finished());
+    EXPECT_EQ(pc.exit_code(), 0);
+    EXPECT_FALSE(session().running());
+    EXPECT_TRUE(session().hooks().empty());
+    EXPECT_EQ(vector_table(m()), vectors);
+    EXPECT_EQ(memory_blocks(m()), blocks);
+    EXPECT_EQ(session().diagnostics().unbalanced_pascal_calls, 0);
+    EXPECT_EQ(m().stray_calls, 0);
+}
+
+TEST_F(Desktop, ProbeSeesBothControllersAndQmWinSeesTheDosController) {
+    with_dos_controller();
+    start("WIN WINPROBE");
+    EXPECT_TRUE(on_screen("DOS controller: present"));
+    EXPECT_TRUE(on_screen("ISQMINST: 3"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 3"));
+    keys("alt+F4");
+    EXPECT_TRUE(on_screen("WINPROBE ended: 3"));
+}
+
+TEST_F(Desktop, ProbeSeesOnlyQmWinWithoutTheDosController) {
+    start("WIN /S WINPROBE");
+    EXPECT_TRUE(on_screen("ISQMINST: 2"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 2"));
+}
+
+TEST_F(Desktop, QmWinTypesTheWindowsMacroIntoTheActiveWindow) {
+    start("WIN");
+    run_line("WINPROBE /MACRO hello world");
+    pc.advance(2 * sim::SECOND);
+    settle();
+    HWND textwin = window("TEXTWIN", "TEXTWIN");
+    ASSERT_NE(textwin, 0);
+    HWND field = session().focus();
+    ASSERT_EQ(session().window(field)->parent, textwin);
+    EXPECT_EQ(session().window(field)->lines.at(0).substr(0, 11), "hello world");
+    EXPECT_EQ(session().diagnostics().refused_posts, 0);  // paced: no queue ran over
+    EXPECT_TRUE(on_screen("Macro 11"));
+}
+
+TEST_F(Desktop, QmWinLocksOnFunction28AndItsLoginUnlocksBothControllers) {
+    with_dos_controller(user_file("anna", "secret"));
+    start("WIN");
+    HWND launcher = window("LAUNCHER", "Programs");
+    HWND qm_win = window("QM_WIN", "QM_WIN");
+    run_line("WINPROBE /LOCK");
+    EXPECT_TRUE(on_screen("Keyboard: locked"));
+    EXPECT_EQ(session().active(), qm_win);
+    EXPECT_EQ(session().focus(), qm_win);
+    EXPECT_FALSE(session().window(launcher)->enabled);
+    EXPECT_FALSE(session().window(window("WINPROBE", "WINPROBE"))->enabled);
+    // An unknown user stays locked; the password is never shown.
+    type("otto\r");
+    type("secret\r");
+    EXPECT_TRUE(on_screen("Unknown user or wrong password"));
+    EXPECT_FALSE(on_screen("secret"));
+    EXPECT_TRUE(on_screen("Keyboard: locked"));
+    pc::Regs dos_state{};
+    add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        dos_state = up::qm_int15(up::FKT_GET_STATE);
+        return 0;
+    });
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(dos_state.dl(), 1);
+    type("anna\r");
+    type("secret\r");
+    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_TRUE(on_screen("User: anna"));
+    EXPECT_TRUE(session().window(launcher)->enabled);
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(dos_state.dl(), 0);  // the DOS controller, answering last, is unlocked too
+    EXPECT_EQ(dos_state.di, 1);
+}
+
+TEST_F(Desktop, ASecondQmWinEndsAtOnce) {
+    start("WIN");
+    run_line("QM_WIN");
+    EXPECT_TRUE(on_screen("QM_WIN ended: 1"));
+    int windows = 0;
+    for (HWND h : session().z_order()) windows += session().window(h)->class_name == "QM_WIN";
+    EXPECT_EQ(windows, 1);
+    int installed = -1;
+    add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        installed = up::ISQMINST();
+        return 0;
+    });
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(installed, up::QMWIN);
+}
+
+TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
+    pc.put_file("C:\\QM\\@QM$USER.DAT", user_file("anna", "secret"));
+    start("WIN");
+    run_line("WINPROBE /LOCK");
+    HWND launcher = window("LAUNCHER", "Programs");
+    ASSERT_FALSE(session().window(launcher)->enabled);
+    int before = -1, after = -1;
+    add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        before = up::QMFKTI15(up::FKT_WIN_SHUTDOWN, 0, 0);
+        return 0;
+    });
+    run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(window("QM_WIN", "QM_WIN"), 0);
+    EXPECT_TRUE(session().window(launcher)->enabled);  // what the lock disabled is enabled again
+    EXPECT_EQ(session().exit_code("QM_WIN"), 0);
+    add_program("ASKER2", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        after = up::QMFKTI15(up::FKT_PRESENT, 0, 0);
+        return 0;
+    });
+    run([] { WinExec(GuestString("ASKER2"), SW_SHOWNORMAL); });
+    EXPECT_LT(after, 0);  // nobody answers any more
+}
+
+TEST_F(Desktop, DosPromptIsAFullScreenDosBoxWithTheRealModeChain) {
+    with_dos_controller();
+    start("WIN");
+    for (int i = 0; i < 6; ++i) keys("Down");
+    keys("Enter");
+    EXPECT_TRUE(on_screen("C:\\>"));
+    EXPECT_FALSE(on_screen("Programs"));
+    type("WIN\r");
+    EXPECT_TRUE(on_screen("Windows is already running."));
+    type("EXIT\r");
+    EXPECT_TRUE(on_screen("Programs"));
+    EXPECT_TRUE(session().running());
+}
+
+// A library whose hook records every message retrieved anywhere.
+std::vector<MSG> g_retrieved;
+struct WatchData {
+    HHOOK hook;
+};
+void watch_hook(pc::Regs& r) {
+    PascalFrame f(r, 8);
+    INT code = f.integer();
+    WPARAM wp = f.word();
+    LPARAM lp = f.long_value();
+    g_retrieved.push_back(read_msg(dword_to_far(DWORD(lp))));
+    f.ret(DefHookProc(code, wp, lp, pc::far_of(&pc::globals_as<WatchData>().hook)));
+}
+void watch_install(pc::Regs& r) {
+    PascalFrame f(r, 0);
+    pc::globals_as<WatchData>().hook = SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&watch_hook));
+    f.ret(1);
+}
+void watch_libmain(pc::Regs& r) {
+    PascalFrame f(r, 10);
+    f.ret(1);
+}
+void watch_wep(pc::Regs& r) {
+    PascalFrame f(r, 2);
+    f.ret(1);
+}
+const Export watch_exports[] = {{"LIBMAIN", 1, &watch_libmain}, {"INSTALL", 2, &watch_install}, {"WEP", 3, &watch_wep}};
+const ModuleImage watch_image{.name = "WATCH", .kind = ModuleKind::library, .lib_main = &watch_libmain,
+                              .wep = &watch_wep, .exports = watch_exports, .data_size = sizeof(WatchData)};
+
+TEST_F(Desktop, TheLauncherAnnouncesEveryClosedWindowOfAnotherTask) {
+    register_module(watch_image);
+    install("C:\\WINDOWS\\WATCH.DLL", "WATCH");
+    start("WIN TEXTWIN");
+    UINT announced = 0;
+    run([&] {
+        call_pascal(GetProcAddress(LoadLibrary(GuestString("WATCH")), 2), {});
+        announced = RegisterWindowMessage(GuestString("otherwindowdestroyed"));
+    });
+    g_retrieved.clear();
+    keys("alt+F4");  // TEXTWIN
+    HWND launcher = window("LAUNCHER", "Programs");
+    int seen = 0;
+    for (const MSG& m : g_retrieved) seen += m.message == announced && m.hwnd == launcher;
+    EXPECT_EQ(seen, 1);
+    EXPECT_GE(announced, WM_REGISTERED_FIRST);
+}
+
+// What QM_WIN shows of the keyboard library's and the notification library's messages.
+TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
+    start("WIN");
+    HWND qm_win = window("QM_WIN", "QM_WIN");
+    LRESULT wants_check = -1, no_last_focus = -1;
+    run([&] {
+        PostMessage(qm_win, WM_USER + 1, 0x58, 1234);   // a key
+        PostMessage(qm_win, WM_USER + 1, 0x10, 1300);
+        PostMessage(qm_win, WM_USER + 2, 0xFFFF, 0);    // the focus window is disabled
+        PostMessage(qm_win, WM_USER + 3, 0, 4);         // a window closed
+        wants_check = SendMessage(qm_win, WM_USER + 3, 0x0123, 1);
+        no_last_focus = SendMessage(qm_win, WM_USER + 3, 0, 1);
+        SendMessage(qm_win, WM_USER + 3, 0x0123, 2);     // the focus was repaired
+    });
+    EXPECT_EQ(wants_check, 1);
+    EXPECT_EQ(no_last_focus, 0);
+    EXPECT_TRUE(on_screen("Last key: 10h   keys reported: 2"));
+    EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
+    EXPECT_TRUE(on_screen("Windows closed: 1"));
+}
+
+// A macro "WIN TEXTWIN" Enter "abc" whose last three words the DOS controller
+// holds back: played at the prompt, it starts Windows, and QM_WIN types the
+// three words into TEXTWIN, when the active-settings file's macro holds the
+// same tail; otherwise they are not QM_WIN's to type.
+const std::vector<uint16_t> g_macro = {0x1157, 0x1749, 0x314E, 0x3920, 0x1454, 0x1245, 0x2D58, 0x1454,
+                                       0x1157, 0x1749, 0x314E, 0x1C0D, 0x1E61, 0x3062, 0x2E63};
+constexpr int16_t HELD_BACK = 3;
+int16_t g_file_tail = 0;
+
+class HeldBackTail : public Desktop, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(HeldBackTail, TypedIntoTheWindowOnlyWhenTheFileAgrees) {
+    g_file_tail = GetParam();
+    with_dos_controller();
+    pc.add_program("MAKEMAC", [] {
+        char menu[80];
+        up::MakEinD0("C:\\QM\\@QM$ADAT.DAT", menu);
+        return up::SetMakro("C:\\QM\\@QM$ADAT.DAT", g_macro.data(), int(g_macro.size()), g_file_tail, up::NEU);
+    });
+    ASSERT_EQ(pc.run("C:\\MAKEMAC.EXE"), 0);
+    pc.add_program("PLAYER", [] {
+        up::QMFKTI15(up::FKT_TNI_CLEAR, 0, 0);
+        for (uint16_t w : g_macro) up::QMFKTI15(up::FKT_TNI_ADD, w, 0);
+        up::QMFKTI15(up::FKT_TNI_REST, uint16_t(HELD_BACK), 0);
+        return int(up::QMFKTI15(up::FKT_TNI_PLAY, 0, 0));
+    });
+    pc.start("C:\\COMMAND.COM");
+    type("PLAYER\r");
+    pc.advance(3 * sim::SECOND);
+    settle();
+    ASSERT_TRUE(session().running());
+    HWND textwin = window("TEXTWIN", "TEXTWIN");
+    ASSERT_NE(textwin, 0);
+    ASSERT_EQ(session().window(session().focus())->parent, textwin);
+    EXPECT_EQ(session().window(session().focus())->lines.at(0).substr(0, 4), GetParam() == HELD_BACK ? "abc " : "    ");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileTail, HeldBackTail, ::testing::Values(HELD_BACK, int16_t(2)));
+
+struct DosBoxSeen {
+    int installed = -1, win_akt = -1;
+} g_dos_box;
+
+TEST_F(Desktop, ADosProgramInADosBoxSeesOnlyTheDosController) {
+    with_dos_controller();
+    pc.add_program("DOSPROBE", [] {
+        g_dos_box = {up::ISQMINST(), up::IsWinAkt()};
+        return 0;
+    });
+    for (const char* win : {"WIN", "WIN /S"}) {
+        g_dos_box = {};
+        start(win);
+        run([] { WinExec(GuestString("C:\\DOSPROBE.EXE"), SW_SHOWNORMAL); });
+        EXPECT_EQ(g_dos_box.installed, up::QMTSR) << win;
+        EXPECT_EQ(g_dos_box.win_akt, std::string(win) == "WIN" ? 3 : 2) << win;
+        EXPECT_TRUE(session().running());
+        EXPECT_EQ(exit_windows(), 0);
+    }
+}
+
+}  // namespace
