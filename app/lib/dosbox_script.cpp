@@ -24,12 +24,6 @@ constexpr auto IDLE_QUIET = 800ms;       // no new screen for this long: the mac
 constexpr auto IDLE_LIMIT = 60s;
 constexpr auto POLL = 50ms;
 
-std::string in_quotes(std::string_view s) {
-    std::string r(1, '"');
-    r.append(s);
-    r += '"';
-    return r;
-}
 
 // The xdotool name of a chord: its keys joined with '+'.
 std::string chord_name(const sim::KeyChord& chord) {

@@ -48,12 +48,6 @@ bool parse_hex_byte(std::string_view s, uint8_t& b) {
     return true;
 }
 
-std::string in_quotes(std::string_view s) {
-    std::string r(1, '"');
-    r.append(s);
-    r += '"';
-    return r;
-}
 
 
 }  // namespace

@@ -39,4 +39,11 @@ std::string_view unquoted(std::string_view s) {
     return s;
 }
 
+std::string in_quotes(std::string_view s) {
+    std::string r(1, '"');
+    r.append(s);
+    r += '"';
+    return r;
+}
+
 }  // namespace app

@@ -15,6 +15,8 @@ std::string_view first_word(std::string_view& s);
 std::string_view without_comment(std::string_view s);
 // "TEXT" in double quotes keeps its blanks.
 std::string_view unquoted(std::string_view s);
+// TEXT in double quotes, for messages.
+std::string in_quotes(std::string_view s);
 
 // Runs `run_line` on every line of `in`; stops at the first that fails and
 // writes "NAME:LINE: why" to `err`. Returns 0 when all held, else 1.
