@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -94,6 +97,44 @@ std::string read_display(int fd) {
     return {};
 }
 
+// True once the X server of `display` (":N") accepts connections on its
+// socket, false when `server` ended first or it took too long.
+bool x_server_ready(const std::string& display, pid_t server) {
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+    if (path.size() >= sizeof at.sun_path) return false;
+    path.copy(at.sun_path, path.size());
+    auto until = std::chrono::steady_clock::now() + START_LIMIT;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(server, nullptr, WNOHANG) == server) return false;
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        bool connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+        if (fd >= 0) close(fd);
+        if (connected) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// Xvfb picks a free display itself (-displayfd); sessions starting at the
+// same moment pick one after the other, as parallel picks were seen to hand
+// out a display whose server then ended.
+class StartLock {
+public:
+    StartLock() : fd_(open("/tmp/qmdosbox.start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
+        if (fd_ >= 0) flock(fd_, LOCK_EX);
+    }
+    ~StartLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 DosboxSession::~DosboxSession() {
@@ -114,6 +155,7 @@ std::string DosboxSession::start(const DosboxSetup& setup) {
         if (!d || !*d) return "no DISPLAY for a window";
         display_ = d;
     } else {
+        StartLock one_at_a_time;
         int fds[2];
         if (pipe(fds) != 0) return "cannot make a pipe";
         xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
@@ -125,7 +167,7 @@ std::string DosboxSession::start(const DosboxSetup& setup) {
         }
         display_ = read_display(fds[0]);
         close(fds[0]);
-        if (display_.empty()) return "Xvfb did not start (see " + log.string() + ")";
+        if (display_.empty() || !x_server_ready(display_, xvfb_)) return "Xvfb did not start (see " + log.string() + ")";
     }
     fs::path conf = setup.work / "dosbox.conf";
     std::ofstream(conf) << dos_config(setup);
