@@ -69,8 +69,8 @@ HINSTANCE LoadLibrary(LPCSTR lpLibFileName) {
     }
     const sim::Program* prog = sim::programs().find(mod->name);
     sim::Instance* inst = nullptr;
-    sim::InstanceSpec spec{prog, path, "", s.win_psp, false, uint16_t((mod->image.heap_size + 15) / 16)};
-    if (sim::create_instance(s.m, spec, inst)) return 0;
+    sim::NewInstance want{prog, path, "", s.win_psp, false, uint16_t((mod->image.heap_size + 15) / 16)};
+    if (sim::create_instance(s.m, want, inst)) return 0;
     inst->windows = true;
     const ModuleImage& img = mod->image;
     initialise_data(s.m, *inst, img);

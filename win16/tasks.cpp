@@ -84,8 +84,8 @@ int create_task(System& s, const RegisteredModule& mod, const std::string& path,
     if (data_bytes > 0xFFF0) return 0;
     std::string cut = tail.substr(0, 126);
     sim::Instance* inst = nullptr;
-    sim::InstanceSpec spec{prog, path, cut, s.win_psp, true, uint16_t(paras(img.heap_size + img.stack_size))};
-    if (int err = sim::create_instance(m, spec, inst)) return err == 8 ? 0 : err;
+    sim::NewInstance want{prog, path, cut, s.win_psp, true, uint16_t(paras(img.heap_size + img.stack_size))};
+    if (int err = sim::create_instance(m, want, inst)) return err == 8 ? 0 : err;
     inst->windows = true;
     initialise_data(m, *inst, img);
     // WinMain's lpszCmdLine: the tail at PSP:81h, zero-terminated.

@@ -104,7 +104,7 @@ uint16_t mcb_largest_free(Machine& m);
 // A copy of a program in memory, not started: its block (PSP, environment and
 // handles when `with_psp`, else code and data only, owned by `parent_psp`),
 // zeroed data and `extra_paras` more (stack, heap) behind it.
-struct InstanceSpec {
+struct NewInstance {
     const Program* program;
     std::string path;  // DOS path of its file (environment, block names)
     std::string tail;
@@ -112,7 +112,7 @@ struct InstanceSpec {
     bool with_psp;
     uint16_t extra_paras;
 };
-int create_instance(Machine& m, const InstanceSpec& spec, Instance*& out);
+int create_instance(Machine& m, const NewInstance& want, Instance*& out);
 // Closes its files and frees its blocks (and ends it once no routine of it runs).
 void release_instance(Machine& m, Instance* inst);
 // Runs a program file and waits for it; returns 0 or a DOS error.

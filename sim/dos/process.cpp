@@ -131,36 +131,36 @@ void set_root_environment(Machine& m, const std::vector<std::string>& vars) {
     inherit_handles(m, 0, psp);
 }
 
-int create_instance(Machine& m, const InstanceSpec& spec, Instance*& out) {
+int create_instance(Machine& m, const NewInstance& want, Instance*& out) {
     Dos& d = *m.dos;
-    const Program* prog = spec.program;
+    const Program* prog = want.program;
     uint16_t env = 0;
-    uint16_t parent_env = m.mem.read16((uint32_t(spec.parent_psp) << 4) + pc::PSP_ENVIRONMENT);
-    if (spec.with_psp)
-        if (int err = make_environment(m, parent_env, spec.path, env)) return err;
+    uint16_t parent_env = m.mem.read16((uint32_t(want.parent_psp) << 4) + pc::PSP_ENVIRONMENT);
+    if (want.with_psp)
+        if (int err = make_environment(m, parent_env, want.path, env)) return err;
     uint16_t code_paras = paras_of(prog->code_size), data_paras = paras_of(prog->data_size);
     // The program gets the memory its image needs (an EXE whose maximum is its
     // minimum), so that it can start children and allocate blocks of its own.
-    uint32_t need = uint32_t(spec.with_psp ? PSP_PARAS : 0) + code_paras + data_paras + spec.extra_paras;
+    uint32_t need = uint32_t(want.with_psp ? PSP_PARAS : 0) + code_paras + data_paras + want.extra_paras;
     uint16_t largest = 0, block = 0;
-    int alloc_err = need > 0xFFFF ? pc::DOSERR_NO_MEMORY : mcb_allocate(m, uint16_t(need), spec.parent_psp, block, largest);
+    int alloc_err = need > 0xFFFF ? pc::DOSERR_NO_MEMORY : mcb_allocate(m, uint16_t(need), want.parent_psp, block, largest);
     if (alloc_err) {
         if (env) mcb_free(m, env);
         return alloc_err;
     }
     uint16_t block_end = uint16_t(block + m.mem.read16((uint32_t(block - 1) << 4) + 3));
-    std::string name = upper_base_name(spec.path);
+    std::string name = upper_base_name(want.path);
     auto inst = std::make_unique<Instance>();
     inst->program = prog;
-    if (spec.with_psp) {
+    if (want.with_psp) {
         mcb_set_owner(m, env, block, name);
         mcb_set_owner(m, block, block, name);
-        build_psp(m, block, block_end, spec.parent_psp, env, spec.tail);
-        inherit_handles(m, spec.parent_psp, block);
+        build_psp(m, block, block_end, want.parent_psp, env, want.tail);
+        inherit_handles(m, want.parent_psp, block);
         inst->psp = block;
         inst->code_seg = uint16_t(block + PSP_PARAS);
     } else {
-        mcb_set_owner(m, block, spec.parent_psp, name);
+        mcb_set_owner(m, block, want.parent_psp, name);
         inst->code_seg = block;
     }
     inst->data_seg = uint16_t(inst->code_seg + code_paras);
@@ -196,8 +196,8 @@ int exec_program(Machine& m, const std::string& dos_path, const std::string& tai
 
     uint16_t parent = d.current_psp;
     Instance* child = nullptr;
-    InstanceSpec spec{prog, rp.dos, tail, parent, true, STACK_PARAS};
-    if (int err = create_instance(m, spec, child)) return err;
+    NewInstance want{prog, rp.dos, tail, parent, true, STACK_PARAS};
+    if (int err = create_instance(m, want, child)) return err;
     uint16_t psp = child->psp;
     uint16_t block_end = uint16_t(psp + m.mem.read16((uint32_t(psp - 1) << 4) + 3));
     std::string name = upper_base_name(rp.dos);

@@ -347,7 +347,9 @@ TEST(AktuEins, RefusesSectionsTheControllerCannotHold) {
         c.fill(active, fresh);
         Outcome o = merge_files(active, fresh);
         EXPECT_EQ(o.result, c.result) << c.what;
-        if (c.result) EXPECT_EQ(o.active, active.bytes()) << c.what;
+        if (c.result) {
+            EXPECT_EQ(o.active, active.bytes()) << c.what;
+        }
     }
 }
 
