@@ -20,15 +20,13 @@ FarPtr make_entry(Handler h) {
     Machine& m = Machine::current();
     sim::Instance* inst = m.running_instance();
     if (!inst) return m.add_system_entry(sim::BIOS_SEG_FOR_HOST, h);
-    auto it = inst->entry_offsets.find(h);
-    uint16_t off;
-    if (it != inst->entry_offsets.end()) {
-        off = it->second;
-    } else {
-        off = uint16_t(inst->entry_offsets.size() * 4);
+    int i = 0;
+    while (i < inst->entry_count && inst->entries[i] != h) ++i;
+    uint16_t off = uint16_t(i * 4);
+    if (i == inst->entry_count) {
         uint32_t code_bytes = uint32_t(inst->data_seg - inst->code_seg) * 16;
-        if (off + 4u > code_bytes) return FarPtr{0, 0};
-        inst->entry_offsets[h] = off;
+        if (i == MAX_ENTRIES || off + 4u > code_bytes) return FarPtr{0, 0};
+        inst->entries[inst->entry_count++] = h;
     }
     return m.add_entry(FarPtr{off, inst->code_seg}, h, inst);
 }
@@ -51,8 +49,21 @@ void restore_flags(uint16_t flags) { Machine::current().set_interrupts_enabled((
 uint8_t inb(uint16_t port) { return Machine::current().in(port); }
 void outb(uint16_t port, uint8_t value) { Machine::current().out(port, value); }
 
-FarPtr get_stack() { return Machine::current().stack(); }
-void set_stack(FarPtr top) { Machine::current().set_stack(top); }
+int call_on_stack(FarPtr top, StackRoutine fn, void* arg) {
+    Machine& m = Machine::current();
+    sim::Instance* inst = m.running_instance();
+    if (!inst) return -1;
+    // The virtual PC has no segment limit to keep: any stack above the PSP in
+    // conventional memory serves.
+    if (linear(top) < (uint32_t(inst->psp) << 4) || linear(top) >= 0xA0000) return -1;
+    pc::FarPtr saved = m.stack();
+    m.set_stack(top);
+    fn(arg);
+    m.set_stack(saved);
+    return 0;
+}
+
+FarPtr interrupted_stack() { return Machine::current().stack(); }
 
 namespace {
 // Whether [at, at + count) is plain memory: inside the megabyte (no wrap at

@@ -5,6 +5,7 @@
 
 #include "pc/cpu.h"
 #include "pc/dos.h"
+#include "pc/dos_call.h"
 #include "sim/dos/dos.h"
 #include "sim/machine.h"
 
@@ -49,14 +50,6 @@ private:
     uint16_t saved_;
 };
 
-Regs call(uint16_t ax, Regs r = Regs{}) {
-    r.ax = ax;
-    int86(0x21, r);
-    return r;
-}
-
-int result(const Regs& r) { return r.carry() ? (r.ax ? r.ax : DOSERR_FUNCTION) : 0; }
-
 // A call with a path in DS:DX.
 Regs path_call(uint16_t ax, const char* path, Regs r = Regs{}) {
     Transfer t;
@@ -67,26 +60,11 @@ Regs path_call(uint16_t ax, const char* path, Regs r = Regs{}) {
         r.set_carry(true);
         return r;
     }
-    return call(ax, r);
+    return dos_call(ax, r);
 }
 
 }  // namespace
 
-uint8_t dos_read_char_echo() { return call(0x0100).al(); }
-void dos_write_char(char c) {
-    Regs r{};
-    r.dx = uint8_t(c);
-    call(0x0200, r);
-}
-bool dos_direct_input(uint8_t& c) {
-    Regs r{};
-    r.dx = 0x00FF;
-    r = call(0x0600, r);
-    c = r.al();
-    return !r.zero();
-}
-uint8_t dos_read_char_raw() { return call(0x0700).al(); }
-uint8_t dos_read_char() { return call(0x0800).al(); }
 void dos_write_string_dollar(const char* s) {
     const char* end = std::strchr(s, '$');
     uint32_t n = end ? uint32_t(end - s + 1) : uint32_t(std::strlen(s));
@@ -95,7 +73,7 @@ void dos_write_string_dollar(const char* s) {
     r.ds = sim::TRANSFER_SEG;
     r.dx = t.put(s, n);
     if (!end) return;  // DOS would print past the string; refuse instead
-    call(0x0900, r);
+    dos_call(0x0900, r);
 }
 uint16_t dos_read_line(char* line, uint16_t capacity) {
     if (capacity == 0) return 0;
@@ -107,46 +85,28 @@ uint16_t dos_read_line(char* line, uint16_t capacity) {
     uint8_t* buf = Machine::current().mem.at(sim::TRANSFER_SEG, r.dx);
     buf[0] = uint8_t(max);
     buf[1] = 0;
-    call(0x0A00, r);
+    dos_call(0x0A00, r);
     uint16_t n = buf[1];
     if (n >= capacity) n = uint16_t(capacity - 1);
     std::memcpy(line, buf + 2, n);
     line[n] = 0;
     return n;
 }
-bool dos_input_ready() { return call(0x0B00).al() == 0xFF; }
 
-uint8_t dos_get_drive() { return call(0x1900).al(); }
-uint8_t dos_set_drive(uint8_t drive) {
-    Regs r{};
-    r.dx = drive;
-    return call(0x0E00, r).al();
-}
-int dos_mkdir(const char* path) { return result(path_call(0x3900, path)); }
-int dos_rmdir(const char* path) { return result(path_call(0x3A00, path)); }
-int dos_chdir(const char* path) { return result(path_call(0x3B00, path)); }
+int dos_mkdir(const char* path) { return dos_result(path_call(0x3900, path)); }
+int dos_rmdir(const char* path) { return dos_result(path_call(0x3A00, path)); }
+int dos_chdir(const char* path) { return dos_result(path_call(0x3B00, path)); }
 int dos_getcwd(uint8_t drive, char* dir64) {
     Transfer t;
     Regs r{};
     r.dx = drive;
     r.ds = sim::TRANSFER_SEG;
     r.si = t.reserve(64);
-    r = call(0x4700, r);
-    if (r.carry()) return result(r);
+    r = dos_call(0x4700, r);
+    if (r.carry()) return dos_result(r);
     t.get(r.si, dir64, 64);
     dir64[63] = 0;
     return 0;
-}
-
-void dos_set_dta(FarPtr dta) {
-    Regs r{};
-    r.ds = dta.seg;
-    r.dx = dta.off;
-    call(0x1A00, r);
-}
-FarPtr dos_get_dta() {
-    Regs r = call(0x2F00);
-    return FarPtr{r.bx, r.es};
 }
 
 namespace {
@@ -159,61 +119,31 @@ int find_call(uint16_t ax, const char* pattern, uint16_t attr, FindData& found) 
     dos_set_dta(FarPtr{dta, sim::TRANSFER_SEG});
     Regs r{};
     r.cx = attr;
-    r = pattern ? path_call(ax, pattern, r) : call(ax, r);
+    r = pattern ? path_call(ax, pattern, r) : dos_call(ax, r);
     t.get(dta, &found, sizeof found);
     dos_set_dta(saved);
-    return result(r);
+    return dos_result(r);
 }
 }  // namespace
 
 int dos_find_first(const char* pattern, uint16_t attr, FindData& found) { return find_call(0x4E00, pattern, attr, found); }
 int dos_find_next(FindData& found) { return find_call(0x4F00, nullptr, 0, found); }
 
-void dos_set_vector(uint8_t n, FarPtr handler) {
-    Regs r{};
-    r.ds = handler.seg;
-    r.dx = handler.off;
-    call(uint16_t(0x2500 | n), r);
-}
-FarPtr dos_get_vector(uint8_t n) {
-    Regs r = call(uint16_t(0x3500 | n));
-    return FarPtr{r.bx, r.es};
-}
-
-DosDate dos_get_date() {
-    Regs r = call(0x2A00);
-    return DosDate{r.cx, r.dh(), r.dl(), r.al()};
-}
-DosTime dos_get_time() {
-    Regs r = call(0x2C00);
-    return DosTime{r.ch(), r.cl(), r.dh(), r.dl()};
-}
-
 namespace {
-int handle_result(const Regs& r, uint16_t& handle) {
-    if (r.carry()) return result(r);
-    handle = r.ax;
-    return 0;
-}
 }  // namespace
 
 int dos_create(const char* path, uint16_t attr, uint16_t& handle) {
     Regs r{};
     r.cx = attr;
-    return handle_result(path_call(0x3C00, path, r), handle);
+    return dos_handle_result(path_call(0x3C00, path, r), handle);
 }
 int dos_create_new(const char* path, uint16_t attr, uint16_t& handle) {
     Regs r{};
     r.cx = attr;
-    return handle_result(path_call(0x5B00, path, r), handle);
+    return dos_handle_result(path_call(0x5B00, path, r), handle);
 }
 int dos_open(const char* path, uint8_t mode, uint16_t& handle) {
-    return handle_result(path_call(uint16_t(0x3D00 | mode), path), handle);
-}
-int dos_close(uint16_t handle) {
-    Regs r{};
-    r.bx = handle;
-    return result(call(0x3E00, r));
+    return dos_handle_result(path_call(uint16_t(0x3D00 | mode), path), handle);
 }
 // Reads and writes larger than the transfer segment's free room move in
 // parts, each a call of its own; a short part ends the transfer, as a short
@@ -230,8 +160,8 @@ int dos_read(uint16_t handle, void* buf, uint16_t count, uint16_t& done) {
         r.cx = part;
         r.ds = sim::TRANSFER_SEG;
         r.dx = t.reserve(part);
-        r = call(0x3F00, r);
-        if (r.carry()) return result(r);
+        r = dos_call(0x3F00, r);
+        if (r.carry()) return dos_result(r);
         uint16_t got = r.ax > part ? part : r.ax;
         t.get(r.dx, bytes + done, got);
         done = uint16_t(done + got);
@@ -251,46 +181,25 @@ int dos_write(uint16_t handle, const void* buf, uint16_t count, uint16_t& done) 
         r.cx = part;
         r.ds = sim::TRANSFER_SEG;
         r.dx = t.put(bytes + done, part);
-        r = call(0x4000, r);
-        if (r.carry()) return result(r);
+        r = dos_call(0x4000, r);
+        if (r.carry()) return dos_result(r);
         uint16_t wrote = r.ax > part ? part : r.ax;
         done = uint16_t(done + wrote);
         if (wrote < part) break;
     } while (done < count);
     return 0;
 }
-int dos_delete(const char* path) { return result(path_call(0x4100, path)); }
-int dos_seek(uint16_t handle, uint8_t origin, int32_t offset, uint32_t& position) {
-    Regs r{};
-    r.bx = handle;
-    r.cx = uint16_t(uint32_t(offset) >> 16);
-    r.dx = uint16_t(uint32_t(offset) & 0xFFFF);
-    r = call(uint16_t(0x4200 | origin), r);
-    if (r.carry()) return result(r);
-    position = (uint32_t(r.dx) << 16) | r.ax;
-    return 0;
-}
+int dos_delete(const char* path) { return dos_result(path_call(0x4100, path)); }
 int dos_get_attributes(const char* path, uint16_t& attr) {
     Regs r = path_call(0x4300, path);
-    if (r.carry()) return result(r);
+    if (r.carry()) return dos_result(r);
     attr = r.cx;
     return 0;
 }
 int dos_set_attributes(const char* path, uint16_t attr) {
     Regs r{};
     r.cx = attr;
-    return result(path_call(0x4301, path, r));
-}
-int dos_duplicate(uint16_t handle, uint16_t& copy) {
-    Regs r{};
-    r.bx = handle;
-    return handle_result(call(0x4500, r), copy);
-}
-int dos_force_duplicate(uint16_t handle, uint16_t target) {
-    Regs r{};
-    r.bx = handle;
-    r.cx = target;
-    return result(call(0x4600, r));
+    return dos_result(path_call(0x4301, path, r));
 }
 int dos_rename(const char* from, const char* to) {
     Transfer t;
@@ -298,32 +207,7 @@ int dos_rename(const char* from, const char* to) {
     r.ds = r.es = sim::TRANSFER_SEG;
     r.dx = t.put_string(from);
     r.di = t.put_string(to);
-    return result(call(0x5600, r));
-}
-
-int dos_allocate(uint16_t paragraphs, uint16_t& segment, uint16_t& largest) {
-    Regs r{};
-    r.bx = paragraphs;
-    r = call(0x4800, r);
-    if (r.carry()) {
-        largest = r.bx;
-        return result(r);
-    }
-    segment = r.ax;
-    return 0;
-}
-int dos_free(uint16_t segment) {
-    Regs r{};
-    r.es = segment;
-    return result(call(0x4900, r));
-}
-int dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest) {
-    Regs r{};
-    r.es = segment;
-    r.bx = paragraphs;
-    r = call(0x4A00, r);
-    if (r.carry()) largest = r.bx;
-    return result(r);
+    return dos_result(dos_call(0x5600, r));
 }
 
 int dos_exec(const char* path, const char* tail) {
@@ -339,30 +223,19 @@ int dos_exec(const char* path, const char* tail) {
     Regs r{};
     r.es = sim::TRANSFER_SEG;
     r.bx = t.put(block, sizeof block);
-    return result(path_call(0x4B00, path, r));
+    return dos_result(path_call(0x4B00, path, r));
 }
-uint16_t dos_child_exit_code() { return call(0x4D00).ax; }
 // These do not return. When INT 21h leads elsewhere (a vector left on
 // garbage, a hook that swallows the call) the program ends all the same.
 void dos_exit(uint8_t code) {
-    call(uint16_t(0x4C00 | code));
+    dos_call(uint16_t(0x4C00 | code));
     throw sim::ProgramExit{code, false, 0};
 }
 void dos_keep_resident(uint8_t code, uint16_t paragraphs) {
     Regs r{};
     r.dx = paragraphs;
-    call(uint16_t(0x3100 | code), r);
+    dos_call(uint16_t(0x3100 | code), r);
     throw sim::ProgramExit{code, true, paragraphs};
-}
-uint16_t dos_get_psp() { return call(0x6200).bx; }
-void dos_set_psp(uint16_t psp) {
-    Regs r{};
-    r.bx = psp;
-    call(0x5000, r);
-}
-FarPtr dos_indos_flag() {
-    Regs r = call(0x3400);
-    return FarPtr{r.bx, r.es};
 }
 
 }  // namespace pc

@@ -26,33 +26,6 @@ void write_stack_words(pc::FarPtr sp, const StackCopy& copy) {
     for (uint16_t i = 0; i < SAVED_STACK_WORDS; ++i) pc::pokew(sp.seg, uint16_t(sp.off + 2 * i), copy.words[i]);
 }
 
-// Steps 1 and 3: the controller's own stack, with the 64 words found at the
-// interrupted stack pointer pushed onto it.
-void switch_to_own_stack(State& st) {
-    pc::cli();
-    st.pIntStack = pc::get_stack();
-    pc::FarPtr own{st.wPopStackTop, st.wOwnSs};
-    pc::set_stack(own);
-    pc::sti();
-    StackCopy copy;
-    read_stack_words(st.pIntStack, copy);
-    own.off = uint16_t(own.off - sizeof copy.words);
-    pc::set_stack(own);
-    write_stack_words(own, copy);
-}
-
-// Steps 8 and 9: the 64 words go back where they were found, then the
-// interrupted stack is current again.
-void switch_back_to_interrupted_stack(State& st) {
-    StackCopy copy;
-    read_stack_words(pc::get_stack(), copy);
-    write_stack_words(st.pIntStack, copy);
-    pc::cli();
-    pc::set_stack(st.pIntStack);
-    st.bPopAktiv = 0;
-    pc::sti();
-}
-
 void enter_own_process(State& st) {
     st.wIntPsp = pc::dos_get_psp();
     st.pIntDta = pc::dos_get_dta();
@@ -75,14 +48,30 @@ void call_popup_routine(const State& st) {
     pc::call_as_interrupt(st.pPopup, r);
 }
 
-void dispatcher(State& st) {
-    switch_to_own_stack(st);
+void in_own_context(void* arg) {
+    State& st = *static_cast<State*>(arg);
     enter_own_process(st);
     call_popup_routine(st);
     if (st.sperre == 0) forget_held_keys(st);
     start_after_login(st);
     leave_own_process(st);
-    switch_back_to_interrupted_stack(st);
+}
+
+// The popup runs on the controller's own stack, below the 64 words found at
+// the interrupted stack pointer; afterwards the words go back where they were
+// found.
+void dispatcher(State& st) {
+    st.pIntStack = pc::interrupted_stack();
+    pc::FarPtr own{uint16_t(st.wPopStackTop - sizeof(StackCopy::words)), st.wOwnSs};
+    StackCopy copy;
+    read_stack_words(st.pIntStack, copy);
+    write_stack_words(own, copy);
+    pc::call_on_stack(own, &in_own_context, &st);
+    read_stack_words(own, copy);
+    write_stack_words(st.pIntStack, copy);
+    pc::cli();
+    st.bPopAktiv = 0;
+    pc::sti();
 }
 
 void set_vector_keeping_old(uint8_t n, pc::FarPtr handler, pc::FarPtr& old) {

@@ -7,6 +7,7 @@
 
 #include "app/lib/qmpc_screenshot.h"
 #include "app/lib/qmpc_status.h"
+#include "app/lib/script_words.h"
 #include "pc/memory.h"
 #include "sim/keyboard/bios_buffer.h"
 #include "sim/keyboard/input.h"
@@ -19,41 +20,6 @@ namespace app {
 namespace {
 
 constexpr sim::Clock INPUT_SETTLE_LIMIT = 2 * sim::SECOND;
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
-// Splits off the first word.
-std::string_view first_word(std::string_view& s) {
-    s = trim(s);
-    size_t end = 0;
-    while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end]))) ++end;
-    std::string_view w = s.substr(0, end);
-    s = trim(s.substr(end));
-    return w;
-}
-
-// Commands without free text may end in a comment: " # ...".
-std::string_view without_comment(std::string_view s) {
-    for (size_t i = 1; i < s.size(); ++i)
-        if (s[i] == '#' && std::isspace(static_cast<unsigned char>(s[i - 1]))) return trim(s.substr(0, i));
-    return s;
-}
-
-// "TEXT" in double quotes keeps its blanks.
-std::string_view unquoted(std::string_view s) {
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-    return s;
-}
 
 bool parse_unsigned(std::string_view s, uint64_t& v) {
     if (s.empty() || s.size() > 12) return false;
@@ -82,12 +48,6 @@ bool parse_hex_byte(std::string_view s, uint8_t& b) {
     return true;
 }
 
-std::string in_quotes(std::string_view s) {
-    std::string r(1, '"');
-    r.append(s);
-    r += '"';
-    return r;
-}
 
 
 }  // namespace
@@ -246,15 +206,7 @@ void ScriptRunner::print_screen() {
 }
 
 int ScriptRunner::run_script(std::istream& in, const std::string& name, std::ostream& err) {
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::string why = run_line(line);
-        if (!why.empty()) {
-            err << name << ":" << number << ": " << why << '\n';
-            return 1;
-        }
-    }
-    return 0;
+    return run_lines(in, name, err, [this](std::string_view line) { return run_line(line); });
 }
 
 const char* script_help() {

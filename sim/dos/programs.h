@@ -26,7 +26,10 @@ struct Instance {
     uint16_t code_seg = 0;
     uint16_t data_seg = 0;
     uint16_t end_seg = 0;  // first paragraph after the image
-    std::map<pc::Handler, uint16_t> entry_offsets;
+    // Its entries in the order make_entry handed them out; entry i lies at
+    // offset 4 * i of the code segment.
+    pc::Handler entries[pc::MAX_ENTRIES] = {};
+    int entry_count = 0;
     bool resident = false;
     bool windows = false;  // a Windows task or library (win16), not a DOS process
     int active = 0;      // its main or handlers running now

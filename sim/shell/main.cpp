@@ -7,6 +7,7 @@
 #include "pc/dos.h"
 #include "pc/memory.h"
 #include "pc/program.h"
+#include "sim/machine.h"
 #include "sim/shell/batch.h"
 #include "sim/shell/environment.h"
 #include "sim/shell/execute.h"
@@ -60,7 +61,7 @@ void shrink_memory() {
     uint16_t data_paragraphs = uint16_t((sizeof(ShellState) + 15) / 16);
     uint16_t keep = uint16_t(pc::data_segment() - psp + data_paragraphs + STACK_PARAGRAPHS);
     uint16_t largest = 0;
-    if (pc::dos_resize(psp, keep, largest) == 0) pc::set_stack(pc::FarPtr{uint16_t(keep * 16u - 2), psp});
+    if (pc::dos_resize(psp, keep, largest) == 0) sim::Machine::current().set_stack(pc::FarPtr{uint16_t(keep * 16u - 2), psp});
 }
 
 void read_command_line(std::string& line) {

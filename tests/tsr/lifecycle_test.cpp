@@ -196,12 +196,14 @@ TEST(Lifecycle, NamesTakenFromTheCommandLineAndTheEnvironment) {
     }
 }
 
-TEST(Lifecycle, ResidentSizeStaysUnderTwentyFourKilobytes) {
+TEST(Lifecycle, ResidentSizeIsTheImageTheRecordAndThePopupStack) {
     Lifecycle t;
     ASSERT_EQ(t.install(), 0);
     sim::Instance* inst = t.residents().at(0);
     uint32_t paragraphs = t.m().mem.read16((uint32_t(inst->psp - 1) << 4) + 3);
-    EXPECT_LT(paragraphs * 16, 24u * 1024);
+    // The image's size is that of the real build when it ran (test_realdos).
+    EXPECT_EQ(paragraphs, uint32_t(inst->data_seg - inst->psp) + (sizeof(tsr::State) + 4096 + 15) / 16);
+    EXPECT_LT(paragraphs * 16, 64u * 1024);
     // The popup stack lies inside what is kept.
     const tsr::State& st = t.state(inst);
     EXPECT_LE(uint32_t(inst->data_seg - inst->psp) * 16 + st.wPopStackTop, paragraphs * 16);

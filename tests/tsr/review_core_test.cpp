@@ -26,7 +26,7 @@ TEST(ReviewCore, DispatcherCopiesTheStackWordsWithinTheStackSegment) {
     std::vector<uint8_t> pushed, after, beyond_after;
     auto at = [&](uint16_t seg, uint16_t off) { return uint32_t(seg) * 16 + off; };
     c.record_popup([&] {
-        pc::FarPtr own = pc::get_stack();
+        pc::FarPtr own = pc::interrupted_stack();
         for (int i = 0; i < WORDS_BYTES; ++i) pushed.push_back(c.m().mem.read8(pc::linear(own) + uint32_t(i)));
         // The popup's DOS calls may overwrite the interrupted stack; memory
         // behind the segment is somebody else's and changes on its own.
@@ -37,21 +37,17 @@ TEST(ReviewCore, DispatcherCopiesTheStackWordsWithinTheStackSegment) {
     std::vector<uint8_t> pattern(WORDS_BYTES);
     c.client([&] {
         // A segment inside the client's own block, 64K past its PSP.
-        pc::FarPtr saved = pc::get_stack();
         ss = uint16_t(pc::dos_get_psp() + 0x1000);
         for (int i = 0; i < WORDS_BYTES; ++i) {
             pattern[size_t(i)] = uint8_t(i * 5 + 1);
             pc::pokeb(ss, uint16_t(SP + i), pattern[size_t(i)]);
         }
         for (uint16_t i = 0; i < 0x70; ++i) pc::pokeb(uint16_t(ss + 0x1000), i, 0x33);
-        pc::cli();
-        pc::set_stack(pc::FarPtr{SP, ss});
-        pc::sti();
-        sim::press_key(c.m(), 0x1E);
-        pc::bios_wait(30000);
-        pc::cli();
-        pc::set_stack(saved);
-        pc::sti();
+        auto press_and_wait = [](void* machine) {
+            sim::press_key(*static_cast<sim::Machine*>(machine), 0x1E);
+            pc::bios_wait(30000);
+        };
+        EXPECT_EQ(pc::call_on_stack(pc::FarPtr{SP, ss}, press_and_wait, &c.m()), 0);
         for (int i = 0; i < WORDS_BYTES; ++i) after.push_back(pc::peekb(ss, uint16_t(SP + i)));
         for (uint16_t i = 0; i < 0x70; ++i) beyond_after.push_back(pc::peekb(uint16_t(ss + 0x1000), i));
         return 0;

@@ -155,7 +155,7 @@ TEST(Schedule, DispatcherRunsThePopupInTheControllersContext) {
         std::vector<uint8_t> pushed;
     } seen;
     c.record_popup([&] {
-        seen.stack = pc::get_stack();
+        seen.stack = pc::interrupted_stack();
         seen.psp = pc::dos_get_psp();
         seen.dta = pc::dos_get_dta();
         seen.active = c.state().bPopAktiv;
@@ -169,14 +169,14 @@ TEST(Schedule, DispatcherRunsThePopupInTheControllersContext) {
     pc::FarPtr client_stack{}, stack_after{}, dta_before{}, dta_after{};
     uint16_t psp_before = 0, psp_after = 0;
     c.client([&] {
-        client_stack = pc::get_stack();
+        client_stack = pc::interrupted_stack();
         for (uint16_t i = 0; i < 128; ++i) pattern[i] = uint8_t(i * 7 + 3);
         pc::far_write(client_stack, pattern.data(), 128);
         psp_before = pc::dos_get_psp();
         dta_before = pc::dos_get_dta();
         sim::press_key(c.m(), 0x1E);
         pc::bios_wait(30000);
-        stack_after = pc::get_stack();
+        stack_after = pc::interrupted_stack();
         psp_after = pc::dos_get_psp();
         dta_after = pc::dos_get_dta();
         after = bytes_at(c.m(), client_stack, 128);

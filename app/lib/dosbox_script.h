@@ -1,0 +1,41 @@
+// Scenario scripts (the language of qmpc --script) run on real DOS programs in
+// DOSBox. Time is real there: `wait` sleeps, and expectations about the screen,
+// files and ERRORLEVEL are given a few seconds to come true.
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "app/lib/dosbox_session.h"
+
+namespace app {
+
+class DosboxScriptRunner {
+public:
+    DosboxScriptRunner(DosboxSession& session, std::filesystem::path drive, std::ostream& out)
+        : session_(session), drive_(std::move(drive)), out_(out) {}
+
+    // Runs one line: "" when it held (or was blank or a comment), else why not.
+    std::string run_line(std::string_view line);
+    // Every line of `in`; stops at the first that fails ("NAME:LINE: why" to `err`). 0 or 1.
+    int run_script(std::istream& in, const std::string& name, std::ostream& err);
+
+private:
+    std::string type(std::string_view text);
+    std::string key(std::string_view spec);
+    std::string scan_codes(std::string_view hex, bool down);
+    std::string wait(std::string_view amount);
+    std::string idle();
+    std::string expect(std::string_view rest);
+    std::string expect_screen(std::string_view text, bool present);
+    std::string expect_file(std::string_view dos_path, bool present);
+    std::filesystem::path host_path(std::string_view dos_path) const;
+    bool latest(DosboxScreen& s) const;
+
+    DosboxSession& session_;
+    std::filesystem::path drive_;
+    std::ostream& out_;
+};
+
+}  // namespace app

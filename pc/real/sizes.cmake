@@ -1,0 +1,26 @@
+# Writes OUT: one line `{"NAME", BYTES, TEXT, RODATA, DATA, BSS, STACK},` per
+# program, BYTES being what the real program holds between its PSP and its
+# global record, and its parts, read from its linked ELF file.
+# Called with -DOUT=... -DELFS=a.elf;b.elf
+set(lines "// Generated from the real DOS build (pc/real/sizes.cmake).\n")
+foreach(elf ${ELFS})
+  execute_process(COMMAND nm -P ${elf} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT symbols MATCHES "real_globals [A-Za-z] ([0-9a-fA-F]+)")
+    message(FATAL_ERROR "no real_globals in ${elf}")
+  endif()
+  math(EXPR bytes "0x${CMAKE_MATCH_1} - 0x100")
+  execute_process(COMMAND size -A -d ${elf} OUTPUT_VARIABLE sections)
+  set(parts)
+  foreach(section text rodata data bss stack)
+    if(sections MATCHES "\\.${section} +([0-9]+)")
+      list(APPEND parts ${CMAKE_MATCH_1})
+    else()
+      list(APPEND parts 0)
+    endif()
+  endforeach()
+  list(JOIN parts ", " parts)
+  get_filename_component(name ${elf} NAME_WE)
+  string(APPEND lines "{\"${name}\", ${bytes}, ${parts}},\n")
+endforeach()
+file(WRITE ${OUT}.new "${lines}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OUT}.new ${OUT})
