@@ -185,11 +185,17 @@ pc::FarPtr Machine::add_system_entry(uint16_t seg, pc::Handler fn) {
 
 void Machine::remove_entries_of(Instance* owner) {
     std::erase_if(entries_, [owner](const auto& kv) { return kv.second.owner == owner; });
+    entry_memo_.fill(EntryMemo{});
 }
 
 const Entry* Machine::find_entry(pc::FarPtr at) const {
-    auto it = entries_.find(pc::linear(at));
-    return it == entries_.end() ? nullptr : &it->second;
+    uint32_t linear = pc::linear(at);
+    EntryMemo& memo = entry_memo_[(linear >> 2) % ENTRY_MEMO];
+    if (memo.at == linear) return memo.entry;
+    auto it = entries_.find(linear);
+    if (it == entries_.end()) return nullptr;
+    memo = EntryMemo{linear, &it->second};
+    return memo.entry;
 }
 
 bool Machine::host_stack_below(size_t bytes) const {

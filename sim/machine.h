@@ -271,6 +271,15 @@ private:
     Instance* instance_ = nullptr;
     pc::FarPtr stack_{0xFFFE, 0x0000};
     std::unordered_map<uint32_t, Entry> entries_;
+    // The entries called most (the handlers of every key byte and tick) found
+    // without hashing: a direct-mapped memo of found entries. Pointers into an
+    // unordered_map survive inserts and rehashes; removal clears the memo.
+    static constexpr size_t ENTRY_MEMO = 16;
+    struct EntryMemo {
+        uint32_t at = ~0u;
+        const Entry* entry = nullptr;
+    };
+    mutable std::array<EntryMemo, ENTRY_MEMO> entry_memo_{};
     std::unordered_map<uint16_t, uint16_t> next_system_offset_;
     // Ports below 400h (all a PC/AT has on its board) in a flat table.
     static constexpr uint16_t LOW_PORTS = 0x400;
