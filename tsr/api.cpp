@@ -7,6 +7,7 @@
 #include "tsr/mouse.h"
 #include "tsr/playback.h"
 #include "tsr/state.h"
+#include "tsr/tables.h"
 #include "up/in_tabuf.h"
 #include "up/qmfkti15.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using namespace up;
 
-// Stores with hardware interrupts disabled, so that the keyboard and timer
-// handlers never see a half-made entry.
 struct NoInterrupts {
     uint16_t saved;
 };
@@ -30,12 +29,11 @@ void interrupts_back(NoInterrupts n) { pc::restore_flags(n.saved); }
 
 void refuse(pc::Regs& r) { r.set_ch(uint8_t(r.ch() | ST_TSR_REFUSED)); }
 
+// The stores run with interrupts disabled, so that the keyboard and timer
+// handlers never see a half-made entry.
 void filter_add(State& st, pc::Regs& r) {
-    if (st.iFiltAnz >= FILT_MAX) return refuse(r);
     NoInterrupts n = interrupts_off();
-    st.byFiltScan[st.iFiltAnz] = r.dl();
-    st.wFiltStat[st.iFiltAnz] = r.di;
-    ++st.iFiltAnz;
+    if (table_filter_add(st, r.dl(), r.di)) refuse(r);
     interrupts_back(n);
 }
 
@@ -66,37 +64,22 @@ void put_key(pc::Regs& r) {
 }
 
 void append_word(uint16_t* list, int16_t& count, int16_t capacity, pc::Regs& r) {
-    if (count >= capacity) return refuse(r);
-    list[count] = r.dx;
-    ++count;
+    if (table_append_word(list, count, capacity, r.dx)) refuse(r);
 }
 
 void neu_new(State& st, pc::Regs& r) {
-    int16_t i = st.iNeuAnz;
-    if (i >= NEU_MAX) return refuse(r);
     NoInterrupts n = interrupts_off();
-    st.byNeuScan[i] = r.dl();
-    st.wNeuStat[i] = r.di;
-    st.wNeuPos[i] = i == 0 ? 0 : uint16_t(st.wNeuPos[i - 1] + st.wNeuLan[i - 1]);
-    st.wNeuLan[i] = 0;
-    ++st.iNeuAnz;
+    if (table_neu_new(st, r.dl(), r.di)) refuse(r);
     interrupts_back(n);
 }
 
-// 44 and 46 address the last entry; with no entry they are refused.
 void neu_empty(State& st, pc::Regs& r) {
-    if (st.iNeuAnz <= 0) return refuse(r);
-    st.wNeuLan[st.iNeuAnz - 1] = 0;
+    if (table_neu_empty(st)) refuse(r);
 }
 
 void neu_append(State& st, pc::Regs& r) {
-    if (st.iNeuAnz <= 0) return refuse(r);
-    int16_t last = int16_t(st.iNeuAnz - 1);
-    uint16_t at = uint16_t(st.wNeuPos[last] + st.wNeuLan[last]);
-    if (at >= NEU_POOL) return refuse(r);
     NoInterrupts n = interrupts_off();
-    st.wNeuPool[at] = r.dx;
-    ++st.wNeuLan[last];
+    if (table_neu_append(st, r.dx)) refuse(r);
     interrupts_back(n);
 }
 

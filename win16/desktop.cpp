@@ -24,6 +24,8 @@ constexpr const char* LAUNCHER = "LAUNCHER";
 constexpr INT WINDOW_X = 1, WINDOW_Y = 1, WINDOW_W = 36;
 constexpr int TEXT_W = WINDOW_W - 2;
 constexpr size_t RUN_MAX = 127;  // a Windows command line
+constexpr int RUN_COLUMN = 6;     // after the marker and "Run: "
+constexpr size_t RUN_FIELD = size_t(TEXT_W - RUN_COLUMN - 1);  // one cell left for the caret
 constexpr const char* COMMAND_INTERPRETER = "C:\\COMMAND.COM";
 
 enum class Item { program, dos_prompt, exit_windows, run_line };
@@ -54,6 +56,11 @@ Item item_at(const DesktopState& st, size_t i) {
     return Item::run_line;
 }
 
+// The end of a Run line longer than its field, so that what is typed stays in sight.
+std::string run_line_shown(const DesktopState& st) {
+    return st.run.size() > RUN_FIELD ? st.run.substr(st.run.size() - RUN_FIELD) : st.run;
+}
+
 std::string item_text(const DesktopState& st, size_t i) {
     switch (item_at(st, i)) {
         case Item::program: {
@@ -64,7 +71,7 @@ std::string item_text(const DesktopState& st, size_t i) {
         }
         case Item::dos_prompt: return "DOS prompt";
         case Item::exit_windows: return "Exit Windows";
-        case Item::run_line: return "Run: " + st.run;
+        case Item::run_line: return "Run: " + run_line_shown(st);
     }
     return "";
 }
@@ -81,8 +88,8 @@ INT window_height(const DesktopState& st) { return INT(item_count(st) + 3); }
 
 // The caret sits at the chosen entry, or after the text of the Run line.
 void place_caret(const DesktopState& st) {
-    int col = item_at(st, st.selected) == Item::run_line ? 6 + int(st.run.size()) : 0;
-    SetCaretPos(INT(std::min(col, TEXT_W - 1)), INT(st.selected));
+    int col = item_at(st, st.selected) == Item::run_line ? RUN_COLUMN + int(run_line_shown(st).size()) : 0;
+    SetCaretPos(INT(col), INT(st.selected));
 }
 
 void refresh(const DesktopState& st) {
@@ -114,18 +121,11 @@ void start(DesktopState& st, const std::string& command_line) {
     }
 }
 
-// ExitWindows from the system rather than from this window procedure: the
-// session then sends WM_ENDSESSION to every window, the launcher's own
-// included, while no task is stuck inside ExitWindows.
-void exit_windows() {
-    session(sim::Machine::current()).request([] { ExitWindows(0, 0); });
-}
-
 void choose(DesktopState& st) {
     switch (item_at(st, st.selected)) {
         case Item::program: start(st, st.entries[st.selected].command); break;
         case Item::dos_prompt: start(st, COMMAND_INTERPRETER); break;
-        case Item::exit_windows: exit_windows(); break;
+        case Item::exit_windows: ExitWindows(0, 0); break;
         case Item::run_line: {
             std::string line = st.run;
             st.run.clear();
@@ -139,7 +139,7 @@ void key_down(DesktopState& st, UINT vk) {
     size_t n = item_count(st), run_index = n - 1;
     if (st.confirm_exit) {
         st.confirm_exit = false;
-        if (vk == VK_RETURN) exit_windows();
+        if (vk == VK_RETURN) ExitWindows(0, 0);
         return;
     }
     switch (vk) {

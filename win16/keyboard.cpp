@@ -156,6 +156,15 @@ void SetKeyboardState(pc::FarPtr lpKeyState) {
     pc::far_read(lpKeyState, sys().keys.data(), 256);
 }
 
+UINT MapVirtualKey(UINT uCode, UINT uMapType) {
+    constexpr UINT n = sizeof PLAIN / sizeof PLAIN[0];
+    if (uMapType == 1) return uCode < n ? PLAIN[uCode] : 0;
+    if (uMapType != 0 || uCode == 0) return 0;
+    for (UINT scan = 0; scan < n; ++scan)
+        if (PLAIN[scan] == uCode) return scan;
+    return 0;
+}
+
 INT GetKeyState(INT nVirtKey) {
     uint8_t k = sys().keys[uint8_t(nVirtKey)];
     return INT((k & 0x80 ? 0xFF80 : 0) | (k & 1));

@@ -1,7 +1,9 @@
-// QM_WIN's answer to the driver API: its own copy of every table, in the high
-// nibble of the status byte; the call always goes on to the handler before it.
+// QM_WIN's answer to the driver API: its own copy of every table, filled by
+// the DOS controller's table stores, answered in the high nibble of the status
+// byte; the call always goes on to the handler before it.
 #include "pc/cpu.h"
 #include "pc/program.h"
+#include "tsr/tables.h"
 #include "up/qmfkti15.h"
 #include "win16/qm_win.h"
 
@@ -12,18 +14,14 @@ namespace {
 using namespace up;
 
 void refuse(pc::Regs& r) { r.set_ch(uint8_t(r.ch() | ST_WIN_REFUSED)); }
+void refuse_if(int refused, pc::Regs& r) {
+    if (refused) refuse(r);
+}
 
 // Asks the message loop for work; the flag stays even when the post fails.
 void post_work(QmWinData& d, uint8_t what) {
     d.work = uint8_t(d.work | what);
     if (d.hwnd) PostMessage(d.hwnd, QW_MSG_WORK, what, 0);
-}
-
-void filter_add(QmWinData& d, pc::Regs& r) {
-    if (d.iFiltAnz >= QW_FILT_MAX) return refuse(r);
-    d.byFiltScan[d.iFiltAnz] = r.dl();
-    d.wFiltStat[d.iFiltAnz] = r.di;
-    ++d.iFiltAnz;
 }
 
 void set_lock(QmWinData& d, const pc::Regs& r) {
@@ -33,35 +31,6 @@ void set_lock(QmWinData& d, const pc::Regs& r) {
     d.sperre = r.dl();
     if (d.sperre) post_work(d, QW_WORK_LOCK);
     else if (was_locked) post_work(d, QW_WORK_UNLOCK);
-}
-
-void append_word(uint16_t* list, int16_t& count, int16_t capacity, pc::Regs& r) {
-    if (count >= capacity) return refuse(r);
-    list[count++] = r.dx;
-}
-
-void neu_new(QmWinData& d, pc::Regs& r) {
-    int16_t i = d.iNeuAnz;
-    if (i >= QW_NEU_MAX) return refuse(r);
-    d.byNeuScan[i] = r.dl();
-    d.wNeuStat[i] = r.di;
-    d.wNeuPos[i] = i == 0 ? 0 : uint16_t(d.wNeuPos[i - 1] + d.wNeuLan[i - 1]);
-    d.wNeuLan[i] = 0;
-    ++d.iNeuAnz;
-}
-
-void neu_empty(QmWinData& d, pc::Regs& r) {
-    if (d.iNeuAnz <= 0) return refuse(r);
-    d.wNeuLan[d.iNeuAnz - 1] = 0;
-}
-
-void neu_append(QmWinData& d, pc::Regs& r) {
-    if (d.iNeuAnz <= 0) return refuse(r);
-    int16_t last = int16_t(d.iNeuAnz - 1);
-    uint16_t at = uint16_t(d.wNeuPos[last] + d.wNeuLan[last]);
-    if (at >= QW_NEU_POOL) return refuse(r);
-    d.wNeuPool[at] = r.dx;
-    ++d.wNeuLan[last];
 }
 
 void play(QmWinData& d, pc::Regs& r) {
@@ -78,7 +47,7 @@ void dispatch(QmWinData& d, pc::Regs& r) {
         case FKT_CHECK_OFF: d.bPruefen = 0; break;
         case FKT_SET_SESSION: d.session = r.dx; post_work(d, QW_WORK_REFRESH); break;
         case FKT_FILTER_CLEAR: d.iFiltAnz = 0; break;
-        case FKT_FILTER_ADD: filter_add(d, r); break;
+        case FKT_FILTER_ADD: refuse_if(tsr::table_filter_add(d, r.dl(), r.di), r); break;
         case FKT_HOTKEY_SET:
             if (!d.nouser) d.bySperrScan = r.dl(), d.wSperrStat = r.di;
             break;
@@ -90,15 +59,15 @@ void dispatch(QmWinData& d, pc::Regs& r) {
         case FKT_KBD_ON: break;  // the DOS controller masks IRQ 1 for both
         case FKT_PLAY_STOP: stop_typing(d); break;
         case FKT_TNA_CLEAR: d.iTnAAnz = 0; break;
-        case FKT_TNA_ADD: append_word(d.wTnA, d.iTnAAnz, QW_TNA_MAX, r); break;
+        case FKT_TNA_ADD: refuse_if(tsr::table_append_word(d.wTnA, d.iTnAAnz, QW_TNA_MAX, r.dx), r); break;
         case FKT_TNA_REST: d.iTnARest = int16_t(r.dx); break;
         case FKT_NEU_CLEAR: d.iNeuAnz = 0; break;
-        case FKT_NEU_NEW: neu_new(d, r); break;
+        case FKT_NEU_NEW: refuse_if(tsr::table_neu_new(d, r.dl(), r.di), r); break;
         case FKT_NEU_DROP: if (d.iNeuAnz > 0) --d.iNeuAnz; break;
-        case FKT_NEU_EMPTY: neu_empty(d, r); break;
-        case FKT_NEU_APPEND: neu_append(d, r); break;
+        case FKT_NEU_EMPTY: refuse_if(tsr::table_neu_empty(d), r); break;
+        case FKT_NEU_APPEND: refuse_if(tsr::table_neu_append(d, r.dx), r); break;
         case FKT_TNI_CLEAR: d.iTnIAnz = 0; break;
-        case FKT_TNI_ADD: append_word(d.wTnI, d.iTnIAnz, QW_TNI_MAX, r); break;
+        case FKT_TNI_ADD: refuse_if(tsr::table_append_word(d.wTnI, d.iTnIAnz, QW_TNI_MAX, r.dx), r); break;
         case FKT_TNI_REST: d.iTnIRest = int16_t(r.dx); break;
         case FKT_WIN_PLAY: play(d, r); break;
         case FKT_SET_MOUSE: d.byMaus = r.dl(); break;

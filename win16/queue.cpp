@@ -143,7 +143,10 @@ void serve_sent(System& s, Task& t) {
     while (!t.sent.empty()) {
         SentMessage* sm = t.sent.front();
         t.sent.pop_front();
+        sm->outer = t.serving;
+        t.serving = sm;
         sm->result = call_proc(s, sm->hwnd, sm->message, sm->wParam, sm->lParam);
+        t.serving = sm->outer;
         sm->done = true;
         if (sm->sender && !sm->sender->ended) s.directed.push_back(sm->sender);
     }
@@ -163,6 +166,9 @@ LRESULT send_to(System& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (me) serve_sent(s, *me);
         if (sm.done) break;
         wait_point(s, Wait::reply);
+        // The system itself stops waiting for a procedure that ended Windows,
+        // so that it gets back to its loop and ends the session.
+        if (!me && sm.abandoned) break;
     }
     return sm.done ? sm.result : 0;
 }

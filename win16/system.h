@@ -40,6 +40,8 @@ struct SentMessage {
     Task* sender = nullptr;  // null: the scheduler
     bool done = false;
     LRESULT result = 0;
+    SentMessage* outer = nullptr;  // what the receiver was serving when it took this one
+    bool abandoned = false;        // its receiver called ExitWindows while serving it
 };
 
 struct Timer {
@@ -70,6 +72,7 @@ struct Task {
     std::deque<MSG> posted;
     UINT capacity = 8;
     std::deque<SentMessage*> sent;
+    SentMessage* serving = nullptr;  // the innermost sent message its window procedure is in
     bool quit = false;
     INT quit_code = 0;
     std::vector<Timer> timers;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr INT WINDOW_X = 2, WINDOW_Y = 16, WINDOW_W = 40, WINDOW_H = 8;
 constexpr int FIELD_ROWS = 5, FIELD_COLS = WINDOW_W - 2;
+constexpr size_t LINE_MAX = FIELD_COLS - 1;  // the caret keeps a cell after the text
 
 struct TextWinData {
     HWND main;
@@ -24,15 +25,25 @@ struct TextWinData {
 
 TextWinData& data() { return pc::globals_as<TextWinData>(); }
 
+// The next row; on the last one the lines move up, so nothing typed is lost.
+void new_line(TextWinData& d) {
+    if (d.row + 1 < FIELD_ROWS) {
+        ++d.row;
+        return;
+    }
+    std::memmove(d.text[0], d.text[1], sizeof d.text - sizeof d.text[0]);
+    std::memset(d.text[FIELD_ROWS - 1], 0, sizeof d.text[0]);
+}
+
 void put_char(TextWinData& d, char c) {
-    char* line = d.text[d.row];
-    size_t len = std::strlen(line);
+    size_t len = std::strlen(d.text[d.row]);
     if (c == '\b') {
-        if (len > 0) line[len - 1] = 0;
+        if (len > 0) d.text[d.row][len - 1] = 0;
     } else if (c == '\r') {
-        if (d.row + 1 < FIELD_ROWS) ++d.row;
-    } else if (uint8_t(c) >= ' ' && len < size_t(FIELD_COLS)) {
-        line[len] = c;
+        new_line(d);
+    } else if (uint8_t(c) >= ' ') {
+        if (len >= LINE_MAX) new_line(d), len = 0;  // a full line goes on in the next
+        d.text[d.row][len] = c;
     }
     InvalidateRect(d.field, NULL_FAR, TRUE);
     SetCaretPos(INT(std::strlen(d.text[d.row])), d.row);

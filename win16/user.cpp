@@ -392,7 +392,12 @@ BOOL ExitWindows(DWORD, UINT) {
     for (HWND h : tops)
         if (find(s, h) && send_to(s, h, WM_QUERYENDSESSION, 0, 0) == 0) return FALSE;
     s.exit_requested = true;
-    // A task that ends Windows does not come back: the session unwinds it.
+    // A task that ends Windows does not come back: the session unwinds it,
+    // and nobody gets an answer to what it was serving.
+    if (Task* t = s.current) {
+        for (SentMessage* sm = t->serving; sm; sm = sm->outer) sm->abandoned = true;
+        t->serving = nullptr;
+    }
     while (Task* t = s.current) {
         serve_sent(s, *t);  // WM_ENDSESSION to its own windows
         wait_point(s, Wait::yield);

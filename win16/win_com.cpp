@@ -8,6 +8,7 @@
 #include "sim/dos/dos.h"
 #include "up/iswinakt.h"
 #include "win16/system.h"
+#include "win16/win_ini.h"
 
 namespace win16 {
 
@@ -38,38 +39,6 @@ void reset(System& s) {
     s.exit_requested = false;
     s.dirty_ = true;
     s.diag = Diagnostics{};
-}
-
-// WIN.INI [windows] run=: the programs to start with the session.
-std::vector<std::string> run_line() {
-    uint16_t h = 0;
-    if (pc::dos_open("C:\\WINDOWS\\WIN.INI", 0, h)) return {};
-    std::string text;
-    char buf[512];
-    for (uint16_t got = 0; !pc::dos_read(h, buf, sizeof buf, got) && got > 0;) text.append(buf, got);
-    pc::dos_close(h);
-    std::vector<std::string> out;
-    bool in_windows = false;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            in_windows = upper(line) == "[WINDOWS]";
-        } else if (in_windows && upper(line).rfind("RUN=", 0) == 0) {
-            std::string list = line.substr(4);
-            for (size_t p = 0; p < list.size();) {
-                size_t q = list.find_first_of(" ,", p);
-                if (q == std::string::npos) q = list.size();
-                if (q > p) out.push_back(list.substr(p, q - p));
-                p = q + 1;
-            }
-        }
-    }
-    return out;
 }
 
 void set_mode3() {
@@ -169,7 +138,7 @@ int win_main() {
 
     if (!desktop_hooks().launcher.empty()) win_exec(s, desktop_hooks().launcher, SW_SHOWNORMAL);
     // As on Windows 3.1, run= programs start minimized and inactive.
-    for (const std::string& program : run_line()) win_exec(s, program, SW_SHOWMINNOACTIVE);
+    for (const std::string& program : read_win_ini().run) win_exec(s, program, SW_SHOWMINNOACTIVE);
     if (!tail.empty()) win_exec(s, tail, SW_SHOWNORMAL);
 
     session_loop(s);

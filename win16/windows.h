@@ -312,6 +312,9 @@ HTASK GetWindowTask(HWND hwnd);
 void GetKeyboardState(pc::FarPtr lpKeyState);  // 256 bytes
 void SetKeyboardState(pc::FarPtr lpKeyState);
 INT GetKeyState(INT nVirtKey);
+// uMapType 0: virtual key -> scan code; 1: scan code -> virtual key (the US
+// layout, keypad keys as cursor keys); 0 for what has no mapping.
+UINT MapVirtualKey(UINT uCode, UINT uMapType);
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -21,23 +21,8 @@
 namespace {
 
 using namespace win16;
-
-std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
-
-// Owner and size of every memory block, free neighbours joined.
-std::vector<uint32_t> memory_blocks(sim::Machine& m) {
-    std::vector<uint32_t> out;
-    bool last_free = false;
-    for (uint32_t seg = sim::FIRST_MCB;; ) {
-        uint32_t at = seg << 4;
-        uint16_t owner = m.mem.read16(at + 1), size = m.mem.read16(at + 3);
-        if (owner == 0 && last_free) out.back() += size + 1u;
-        else out.push_back(owner), out.push_back(size);
-        last_free = owner == 0;
-        if (m.mem.read8(at) != 'M') return out;
-        seg += size + 1u;
-    }
-}
+using win16::testing::memory_blocks;
+using win16::testing::vector_table;
 
 // A user file with one user, name and password scrambled as the file keeps them.
 std::string user_file(const std::string& name, const std::string& password) {
@@ -128,6 +113,41 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     ASSERT_EQ(session().active(), launcher);
     run_line("NOSUCH");
     EXPECT_TRUE(on_screen("NOSUCH: error 2"));
+}
+
+TEST_F(Desktop, ALongRunLineShowsItsEndWithTheCursorInsideTheLauncher) {
+    start("WIN");
+    keys("Tab");
+    type("QMW_SET C:\\QM\\NOFILE.EDA TEXTWIN abcdefghijklmnopqrstuvwxyz");
+    auto box = session().window(window("LAUNCHER", "Programs"));
+    int row = m().mem.read8(0x451);
+    EXPECT_NE(screen().find("Run:  abcdefghijklmnopqrstuvwxyz"), std::string::npos) << screen();
+    EXPECT_EQ(m().mem.read8(0x450), box->x + 1 + 6 + 27);  // right after the z, the last of 27 cells shown
+    EXPECT_LT(m().mem.read8(0x450), box->x + box->width - 1);
+    EXPECT_EQ(screen_cell(row, m().mem.read8(0x450) - 1) & 0xFF, 'z');
+}
+
+// Typing past the last row or past a full line loses nothing: the lines move
+// up and a full line goes on in the next, with the cursor inside the window.
+TEST_F(Desktop, TextwinKeepsEverythingTypedInSight) {
+    start("WIN TEXTWIN");
+    for (int i = 1; i <= 5; ++i) {
+        type("line" + std::to_string(i));
+        keys("Enter");
+    }
+    type("0123456789012345678901234567890123456789XYZ");
+    auto box = session().window(window("TEXTWIN", "TEXTWIN"));
+    auto inside = [&](int row) {
+        std::string text;
+        for (int col = 0; col < 38; ++col) text += char(screen_cell(box->y + 2 + row, box->x + 1 + col) & 0xFF);
+        return text;
+    };
+    EXPECT_EQ(inside(0), "line3" + std::string(33, ' '));
+    EXPECT_EQ(inside(2), "line5" + std::string(33, ' '));
+    EXPECT_EQ(inside(3), "0123456789012345678901234567890123456 ");
+    EXPECT_EQ(inside(4), "789XYZ" + std::string(32, ' '));
+    EXPECT_EQ(m().mem.read8(0x450), box->x + 1 + 6);
+    EXPECT_EQ(m().mem.read8(0x451), box->y + 2 + 4);
 }
 
 TEST_F(Desktop, AltF4ThenEnterEndsTheSessionWithBothControllersAsBefore) {

@@ -7,19 +7,16 @@ namespace {
 
 using namespace win16;
 using win16::testing::probe_log;
-using win16::testing::WinPc;
 
 struct Opened {
     HFILE result;
     OFSTRUCT ofs;
 };
 
-class Files : public WinPc {
+class Files : public win16::testing::ProbeSession {
 protected:
     void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+        ProbeSession::SetUp();
         pc.install_program("C:\\APP\\PROBE.EXE", "PROBE");
         // The probe opens what it is told, in its own task (its directory, its current directory).
         probe_log().answer = [this](HWND, UINT msg, WPARAM mode, LPARAM, LRESULT&) {

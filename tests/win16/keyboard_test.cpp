@@ -8,7 +8,6 @@ namespace {
 
 using namespace win16;
 using win16::testing::probe_log;
-using win16::testing::WinPc;
 
 struct Key {
     UINT message;
@@ -21,12 +20,10 @@ std::ostream& operator<<(std::ostream& os, const Key& k) {
     return os << std::hex << "{" << k.message << ", " << k.vk << ", " << k.lparam << "}";
 }
 
-class Keyboard : public WinPc {
+class Keyboard : public win16::testing::ProbeSession {
 protected:
     void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+        ProbeSession::SetUp();
         start("WIN PROBE");
         probe = session().find_window("PROBE", "Probe");
     }
@@ -132,6 +129,24 @@ TEST_F(Keyboard, TheDosControllersIrqMaskHoldsWindowsKeysBack) {
     run([] { pc::outb(0x21, uint8_t(pc::inb(0x21) & ~0x02)); });
     settle();
     EXPECT_EQ(keys().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapVirtualKey, ScanCodesAndVirtualKeysBothWays) {
+    struct Case {
+        UINT scan, vk;
+    };
+    for (Case c : {Case{0x1E, 'A'}, Case{0x02, '1'}, Case{0x1C, win16::VK_RETURN}, Case{0x3B, win16::VK_F1},
+                   Case{0x58, win16::VK_F12}, Case{0x47, win16::VK_HOME}}) {
+        EXPECT_EQ(win16::MapVirtualKey(c.scan, 1), c.vk) << c.scan;
+        EXPECT_EQ(win16::MapVirtualKey(c.vk, 0), c.scan) << c.vk;
+    }
+    EXPECT_EQ(win16::MapVirtualKey(0x54, 1), 0u);
+    EXPECT_EQ(win16::MapVirtualKey(0x59, 1), 0u);
+    EXPECT_EQ(win16::MapVirtualKey(0x1E, 2), 0u);
 }
 
 }  // namespace

@@ -94,6 +94,16 @@ inline WinMainFunction probe_program(const std::string& cls, const std::string& 
     };
 }
 
+// A session without the desktop, with the probe installed as PROBE ("Probe").
+class ProbeSession : public WinPc {
+protected:
+    void SetUp() override {
+        bare_session();
+        probe_log() = {};
+        add_program("PROBE", probe_program("PROBE", "Probe"));
+    }
+};
+
 inline std::vector<UINT> messages_to(HWND h) {
     std::vector<UINT> out;
     for (const Received& r : probe_log().received)

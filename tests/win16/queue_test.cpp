@@ -10,14 +10,11 @@ namespace {
 
 using namespace win16;
 using win16::testing::probe_log;
-using win16::testing::WinPc;
 
-class Queues : public WinPc {
+class Queues : public win16::testing::ProbeSession {
 protected:
     void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+        ProbeSession::SetUp();
         add_program("OTHER", win16::testing::probe_program("OTHER", "Other"));
     }
     void start_both() {
@@ -31,6 +28,25 @@ protected:
     HTASK task_of(HWND h) { return session().window(h)->task; }
     HWND a = 0, b = 0;
 };
+
+// A task waiting in SendMessage for a procedure that ends Windows still hears
+// the end of the session, and the session ends.
+TEST_F(Queues, ExitWindowsInAProcedureAnotherTaskSentToEndsTheSession) {
+    start_both();
+    HWND to = a;
+    probe_log().answer = [to](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_USER + 5) SendMessage(to, WM_USER + 6, 0, 0);
+        if (msg == WM_USER + 6) ExitWindows(0, 0);
+        return msg == WM_USER + 5 || msg == WM_USER + 6;
+    };
+    run([this] { PostMessage(b, WM_USER + 5, 0, 0); });
+    EXPECT_TRUE(pc.finished());
+    EXPECT_FALSE(session().running());
+    for (HWND h : {a, b}) {
+        auto got = win16::testing::messages_to(h);
+        EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end()) << h;
+    }
+}
 
 TEST_F(Queues, AFullQueueRefusesThePostAndCountsIt) {
     start_both();

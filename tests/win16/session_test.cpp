@@ -9,44 +9,16 @@
 namespace {
 
 using namespace win16;
-using win16::testing::WinPc;
+using win16::testing::memory_blocks;
 using win16::testing::probe_log;
+using win16::testing::vector_table;
 
-std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
-
-// The MCB chain: segment, owner and size of each block. DOS joins free
-// neighbours at its next allocation, so they count as one block here.
-std::vector<uint32_t> mcb_chain(sim::Machine& m) {
-    std::vector<uint32_t> out;
-    bool last_free = false;
-    for (uint16_t seg = sim::FIRST_MCB;;) {
-        uint8_t kind = m.mem.read8(uint32_t(seg) << 4);
-        uint16_t owner = m.mem.read16((uint32_t(seg) << 4) + 1), size = m.mem.read16((uint32_t(seg) << 4) + 3);
-        if (owner == 0 && last_free) {
-            out.back() += size + 1u;
-        } else {
-            out.push_back(uint32_t(seg) << 16 | owner), out.push_back(size);
-        }
-        last_free = owner == 0;
-        if (kind != 'M') break;
-        seg = uint16_t(seg + size + 1);
-    }
-    return out;
-}
-
-class Session : public WinPc {
-protected:
-    void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
-    }
-};
+using Session = win16::testing::ProbeSession;
 
 
 TEST_F(Session, InAndOutLeavesMemoryAndVectorsAsBefore) {
     auto vectors = vector_table(m());
-    auto chain = mcb_chain(m());
+    auto chain = memory_blocks(m());
     start("WIN PROBE");
     EXPECT_TRUE(m().windows_running);
     ASSERT_EQ(session().tasks().size(), 1u);
@@ -56,7 +28,7 @@ TEST_F(Session, InAndOutLeavesMemoryAndVectorsAsBefore) {
     EXPECT_FALSE(session().running());
     EXPECT_FALSE(m().windows_running);
     EXPECT_EQ(vector_table(m()), vectors);
-    EXPECT_EQ(mcb_chain(m()), chain);
+    EXPECT_EQ(memory_blocks(m()), chain);
     EXPECT_EQ(session().diagnostics().unbalanced_pascal_calls, 0);
     EXPECT_EQ(m().stray_calls, 0);
 }
@@ -70,19 +42,24 @@ TEST_F(Session, TheQueryAndTheEndOfTheSessionReachEveryWindow) {
     EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
 }
 
-TEST_F(Session, ATaskCallingExitWindowsEndsTheSessionAndHearsTheEnd) {
+// The procedure that calls ExitWindows runs for a posted message (in its
+// task's loop) or for one the system sends (the system waits for it).
+TEST_F(Session, AProcedureCallingExitWindowsEndsTheSessionAndHearsTheEnd) {
     probe_log().answer = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
         if (msg == WM_USER + 1) ExitWindows(0, 0);
         return msg == WM_USER + 1;
     };
-    start("WIN PROBE");
-    HWND h = session().find_window("PROBE", "Probe");
-    run([h] { PostMessage(h, WM_USER + 1, 0, 0); });
-    EXPECT_TRUE(pc.finished());
-    EXPECT_EQ(pc.exit_code(), 0);
-    EXPECT_FALSE(session().running());
-    auto got = win16::testing::messages_to(h);
-    EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end());
+    for (bool sent : {false, true}) {
+        probe_log().received.clear();
+        start("WIN PROBE");
+        HWND h = session().find_window("PROBE", "Probe");
+        run([h, sent] { sent ? void(SendMessage(h, WM_USER + 1, 0, 0)) : void(PostMessage(h, WM_USER + 1, 0, 0)); });
+        EXPECT_TRUE(pc.finished()) << sent;
+        EXPECT_EQ(pc.exit_code(), 0) << sent;
+        EXPECT_FALSE(session().running()) << sent;
+        auto got = win16::testing::messages_to(h);
+        EXPECT_NE(std::find(got.begin(), got.end(), WM_ENDSESSION), got.end()) << sent;
+    }
 }
 
 TEST_F(Session, AWindowAnsweringFalseToTheQueryKeepsWindowsRunning) {

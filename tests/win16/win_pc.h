@@ -6,14 +6,37 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/lib/catalog.h"
+#include "sim/dos/dos.h"
 #include "sim/harness.h"
 #include "sim/keyboard/keyboard.h"
 #include "win16/module.h"
 #include "win16/session.h"
 
 namespace win16::testing {
+
+inline std::vector<uint8_t> vector_table(sim::Machine& m) { return {m.mem.at(0u), m.mem.at(0u) + 1024}; }
+
+// The MCB chain: segment, owner and size of each block. DOS joins free
+// neighbours at its next allocation, so they count as one block here.
+inline std::vector<uint32_t> memory_blocks(sim::Machine& m) {
+    std::vector<uint32_t> out;
+    bool last_free = false;
+    for (uint16_t seg = sim::FIRST_MCB;;) {
+        uint32_t at = uint32_t(seg) << 4;
+        uint16_t owner = m.mem.read16(at + 1), size = m.mem.read16(at + 3);
+        if (owner == 0 && last_free) {
+            out.back() += size + 1u;
+        } else {
+            out.push_back(uint32_t(seg) << 16 | owner), out.push_back(size);
+        }
+        last_free = owner == 0;
+        if (m.mem.read8(at) != 'M') return out;
+        seg = uint16_t(seg + size + 1);
+    }
+}
 
 class WinPc : public ::testing::Test {
 protected:

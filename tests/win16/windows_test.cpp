@@ -6,14 +6,11 @@ namespace {
 
 using namespace win16;
 using win16::testing::probe_log;
-using win16::testing::WinPc;
 
-class Windows : public WinPc {
+class Windows : public win16::testing::ProbeSession {
 protected:
     void SetUp() override {
-        bare_session();
-        probe_log() = {};
-        add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+        ProbeSession::SetUp();
         add_program("QUIET", win16::testing::probe_program("QUIET", "Quiet", SW_SHOWNOACTIVATE));
         start("WIN PROBE");
         a = session().find_window("PROBE", "Probe");
