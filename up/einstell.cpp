@@ -12,18 +12,26 @@ namespace up {
 
 namespace {
 
-// The loader's buffers hold the format's limits: 1024 entries or words.
-constexpr int16_t BUF_ENTRIES = LIST_MAX;
+// A count beyond the format's limits (1024 entries or words) cannot be loaded.
+constexpr int16_t COUNT_MAX = LIST_MAX;
+
+// Lists are read this many entries at a time: the resident controller runs
+// the loader on its small popup stack.
+constexpr int16_t CHUNK = 64;
+
+// A table refused an entry: the rest of its list is skipped, loading goes on.
+constexpr int FULL = -1;
 
 struct Loader {
     uint16_t h;
-    int ret;  // 400, 500 or 600 when a list filled up; loading goes on
+    int ret;        // 400, 500 or 600 when a list filled up; loading goes on
+    uint32_t size;  // a list the file cuts short is seen before any of it is sent
     union {
         struct {
-            uint8_t byScan[BUF_ENTRIES];
-            uint16_t wStat[BUF_ENTRIES];
+            uint8_t byScan[CHUNK];
+            uint16_t wStat[CHUNK];
         } filter;
-        uint16_t wTxt[BUF_ENTRIES];
+        uint16_t wTxt[CHUNK];
     } buf;
 };
 
@@ -36,18 +44,55 @@ int take(Loader& l, void* at, uint32_t count) {
 
 int take_word(Loader& l, int16_t& w) { return take(l, &w, 2); }
 
-// A count that the buffers hold; anything else cannot be loaded.
+// A count that the format allows; anything else cannot be loaded.
 int take_count(Loader& l, int16_t& n) {
     int err = take_word(l, n);
-    if (!err && (n < 0 || n > BUF_ENTRIES)) err = LOAD_SHORT;
+    if (!err && (n < 0 || n > COUNT_MAX)) err = LOAD_SHORT;
     return err;
 }
+
+int seek_to(Loader& l, uint32_t pos) {
+    uint32_t at = 0;
+    return pc::dos_seek(l.h, pc::SEEK_FROM_START, int32_t(pos), at);
+}
+
+int take_at(Loader& l, uint32_t pos, void* at, uint32_t count) {
+    int err = seek_to(l, pos);
+    return err ? err : take(l, at, count);
+}
+
+int measure_file(Loader& l) {
+    int err = pc::dos_seek(l.h, pc::SEEK_FROM_END, 0, l.size);
+    return err ? err : seek_to(l, 0);
+}
+
+// The position of the next `count` bytes, or 200 when the file ends before them.
+int check_present(Loader& l, uint32_t count, uint32_t& pos) {
+    if (int err = pc::dos_seek(l.h, pc::SEEK_FROM_CURRENT, 0, pos)) return err;
+    return (pos > l.size || l.size - pos < count) ? LOAD_SHORT : 0;
+}
+
+int16_t part_at(int16_t at, int16_t n) { return n - at < CHUNK ? int16_t(n - at) : CHUNK; }
 
 int16_t call(uint8_t fkt, uint16_t par1 = 0, uint16_t par2 = 0) { return QMFKTI15(fkt, par1, par2); }
 
 bool is_full(int16_t result) { return result > 0 && (result & ST_ANY_REFUSED) != 0; }
 
 uint16_t widened(uint8_t scan) { return uint16_t(int16_t(int8_t(scan))); }
+
+// An add call's answer: 0, FULL or 300.
+int added(int16_t result) { return is_full(result) ? FULL : result ? LOAD_CALL_FAILED : 0; }
+
+// Sends the next `n` words of the file with function `fkt`; 0, FULL or an error.
+int send_words(Loader& l, uint8_t fkt, int16_t n) {
+    for (int16_t at = 0; at < n; at += CHUNK) {
+        int16_t part = part_at(at, n);
+        if (int err = take(l, l.buf.wTxt, uint32_t(part) * 2)) return err;
+        for (int16_t i = 0; i < part; ++i)
+            if (int err = added(call(fkt, l.buf.wTxt[i]))) return err;
+    }
+    return 0;
+}
 
 // Ends a section that masked the keyboard interrupt: checking on, IRQ 1
 // unmasked, also when the section stopped part-way.
@@ -58,18 +103,26 @@ int unmask(int stop) {
     return (on || kbd) ? LOAD_CALL_FAILED : 0;
 }
 
+// The filter section stores its scan codes and its shift words as two runs
+// (at `scans` and `stats`); entries [at, at + part) are read from both.
+int send_filter_part(Loader& l, uint32_t scans, uint32_t stats, int16_t at, int16_t part) {
+    int err = take_at(l, scans + uint32_t(at), l.buf.filter.byScan, uint32_t(part));
+    if (!err) err = take_at(l, stats + uint32_t(at) * 2, l.buf.filter.wStat, uint32_t(part) * 2);
+    for (int16_t i = 0; i < part && !err; ++i)
+        err = added(call(FKT_FILTER_ADD, widened(l.buf.filter.byScan[i]), l.buf.filter.wStat[i]));
+    return err;
+}
+
 int send_filter(Loader& l, int16_t mode, int16_t n) {
     if (call(FKT_KBD_OFF)) return LOAD_CALL_FAILED;
     if (mode == NEU && call(FKT_FILTER_CLEAR)) return LOAD_CALL_FAILED;
-    int err = take(l, l.buf.filter.byScan, uint32_t(n));
-    if (!err) err = take(l, l.buf.filter.wStat, uint32_t(n) * 2);
-    for (int16_t i = 0; i < n && !err; ++i) {
-        int16_t r = call(FKT_FILTER_ADD, widened(l.buf.filter.byScan[i]), l.buf.filter.wStat[i]);
-        if (is_full(r)) {
-            l.ret = LOAD_FILTER_FULL;
-            break;
-        }
-        if (r) err = LOAD_CALL_FAILED;
+    uint32_t scans = 0;
+    int err = check_present(l, uint32_t(n) * 3, scans);
+    uint32_t stats = scans + uint32_t(n);
+    for (int16_t at = 0; at < n && !err; at += CHUNK) err = send_filter_part(l, scans, stats, at, part_at(at, n));
+    if (err == FULL) {
+        l.ret = LOAD_FILTER_FULL;
+        err = seek_to(l, stats + uint32_t(n) * 2);
     }
     return err;
 }
@@ -112,29 +165,25 @@ int load_list(Loader& l, const ListCalls& fkt) {
     if (mode == NEU && call(fkt.clear)) return LOAD_CALL_FAILED;
     if ((err = take_word(l, rest)) || (err = take_count(l, n))) return err;
     if (call(fkt.rest, uint16_t(rest))) return LOAD_CALL_FAILED;
-    if ((err = take(l, l.buf.wTxt, uint32_t(n) * 2))) return err;
-    for (int16_t i = 0; i < n; ++i) {
-        int16_t r = call(fkt.add, l.buf.wTxt[i]);
-        if (is_full(r)) {
-            l.ret = fkt.full;
-            break;
-        }
-        if (r) return LOAD_CALL_FAILED;
+    uint32_t from = 0;
+    if ((err = check_present(l, uint32_t(n) * 2, from))) return err;
+    err = send_words(l, fkt.add, n);
+    if (err == FULL) {
+        l.ret = fkt.full;
+        err = seek_to(l, from + uint32_t(n) * 2);
     }
-    return 0;
+    return err;
 }
 
 // One reassignment record after its head; 0 or a stopping result.
 int send_record(Loader& l, int16_t scan, int16_t stat, int16_t n) {
     int16_t r = call(FKT_NEU_NEW, uint16_t(scan), uint16_t(stat));
     if (r) return is_full(r) ? LOAD_NEU_FULL : LOAD_CALL_FAILED;
-    if (n < 0 || n > BUF_ENTRIES) return LOAD_SHORT;
-    if (int err = take(l, l.buf.wTxt, uint32_t(n) * 2)) return err;
-    for (int16_t i = 0; i < n; ++i) {
-        r = call(FKT_NEU_APPEND, l.buf.wTxt[i]);
-        if (r) return is_full(r) ? LOAD_POOL_FULL : LOAD_CALL_FAILED;
-    }
-    return 0;
+    if (n < 0 || n > COUNT_MAX) return LOAD_SHORT;
+    uint32_t from = 0;
+    if (int err = check_present(l, uint32_t(n) * 2, from)) return err;
+    int err = send_words(l, FKT_NEU_APPEND, n);
+    return err == FULL ? LOAD_POOL_FULL : err;
 }
 
 int send_records(Loader& l, int16_t mode) {
@@ -182,7 +231,8 @@ int einstell(const char* byDatNam) {
     Loader l;
     l.ret = 0;
     if (int err = open_data_file(byDatNam, pc::OPEN_READ, l.h)) return err;
-    int stop = load_sections(l);
+    int stop = measure_file(l);
+    if (!stop) stop = load_sections(l);
     pc::dos_close(l.h);
     int result = stop ? stop : l.ret;
     if (result == 0) call(FKT_WIN_LOADED);

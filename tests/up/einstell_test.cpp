@@ -251,3 +251,54 @@ TEST(Einstell, NoiseNeverLeavesTheKeyboardMasked) {
         EXPECT_FALSE(l.controller.masked) << seed;
     }
 }
+
+// Lists longer than the loader's read buffer: every entry is sent in file
+// order, a full table skips the rest of its list, and a file that ends in a
+// list's later part sends none of that list.
+TEST(Einstell, LongListsLoadWholeOrNotAtAll) {
+    auto widened = [](uint8_t scan) { return uint16_t(int16_t(int8_t(scan))); };
+    std::vector<Key> keys = keys_from(0x10, 200);
+    std::vector<uint16_t> tna = words_from(0x100, 300), tni = words_from(0x200, 3), pool = words_from(0x300, 200);
+    Eida e;
+    e.filter = filter_section(2, keys);
+    e.tna = list_section(2, 0, tna);
+    e.tni = list_section(2, 0, tni);
+    e.nbeleg = nbeleg_section(2, {{0x3B, 0, pool}});
+
+    std::vector<Call> filter = {{30, 0, 0}}, filter_end = {{2, 0, 0}, {34, 0, 0}};
+    for (int i = 0; i < 151; ++i) filter.push_back({22, widened(keys[i].scan), keys[i].stat});
+    std::vector<Call> lists = {{81, 0, 0}};
+    for (int i = 0; i < 141; ++i) lists.push_back({38, tna[i], 0});
+    lists.push_back({80, 0, 0});
+    for (uint16_t w : tni) lists.push_back({52, w, 0});
+    std::vector<Call> nbeleg = {{30, 0, 0}, {42, 0x3B, 0}};
+    auto join = [](std::initializer_list<std::vector<Call>> parts) {
+        std::vector<Call> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    std::vector<Call> appends;
+    for (uint16_t w : pool) appends.push_back({46, w, 0});
+
+    const size_t filter_at = 0, tna_at = e.filter.size() + e.hotkey.size() + e.mouse.size();
+    const size_t nbeleg_at = tna_at + e.tna.size() + e.tni.size();
+    struct Case {
+        const char* what;
+        size_t length;
+        int result;
+        std::vector<Call> calls;
+    } cases[] = {
+        {"whole", e.bytes().size(), 500, join({filter, filter_end, lists, nbeleg, appends, filter_end})},
+        {"cut in the filter's scan codes", filter_at + 4 + 150, 200, join({{{30, 0, 0}}, filter_end})},
+        {"cut in the filter's shift words", filter_at + 4 + 200 + 2 * 150 + 1, 200, join({{{30, 0, 0}}, filter_end})},
+        {"cut in the after-login list", tna_at + 6 + 2 * 200 + 1, 200, join({filter, filter_end, {{81, 0, 0}}})},
+        {"cut in a reassignment's keys", nbeleg_at + 8 + 2 * 150, 200, join({filter, filter_end, lists, nbeleg, filter_end})},
+    };
+    for (const Case& c : cases) {
+        Loader l;
+        l.controller.filter_room = 150;
+        EXPECT_EQ(l.load(e.bytes().substr(0, c.length)), c.result) << c.what;
+        EXPECT_EQ(l.controller.calls, c.calls) << c.what;
+        EXPECT_FALSE(l.controller.masked) << c.what;
+    }
+}
