@@ -84,13 +84,13 @@ std::string DosboxScriptRunner::type(std::string_view text) {
     return session_.press(keys);
 }
 
-std::string DosboxScriptRunner::key(std::string_view spec) {
-    if (spec.empty()) return "key needs a key, for example key alt+F7";
+std::string DosboxScriptRunner::key(std::string_view chord_text) {
+    if (chord_text.empty()) return "key needs a key, for example key alt+F7";
     sim::KeyChord chord;
     std::string error;
-    if (sim::parse_key_spec(spec, chord, &error) != 0) return "bad key " + in_quotes(spec) + ": " + error;
+    if (sim::parse_key_spec(chord_text, chord, &error) != 0) return "bad key " + in_quotes(chord_text) + ": " + error;
     std::string name = chord_name(chord);
-    if (name.empty()) return "no X key for " + in_quotes(spec);
+    if (name.empty()) return "no X key for " + in_quotes(chord_text);
     return session_.press({name});
 }
 

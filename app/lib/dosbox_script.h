@@ -23,7 +23,7 @@ public:
 
 private:
     std::string type(std::string_view text);
-    std::string key(std::string_view spec);
+    std::string key(std::string_view chord_text);
     std::string scan_codes(std::string_view hex, bool down);
     std::string wait(std::string_view amount);
     std::string idle();
