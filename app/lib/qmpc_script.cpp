@@ -48,8 +48,6 @@ bool parse_hex_byte(std::string_view s, uint8_t& b) {
     return true;
 }
 
-
-
 }  // namespace
 
 std::string ScriptRunner::run_line(std::string_view line) {
