@@ -47,16 +47,12 @@ std::vector<std::string> split_components(const std::string& path) {
     return parts;
 }
 
-// The host entry of `dir` whose name equals `name` without regard to case.
+// The host entry of `dir` that DOS knows as `name`.
 bool find_host_entry(FolderCache& folders, const std::filesystem::path& dir, const std::string& name,
                      std::filesystem::path& found) {
-    for (const FolderEntry& e : folder_entries(folders, dir)) {
-        if (e.name == name) {
-            found = e.host;
-            return true;
-        }
-    }
-    return false;
+    const FolderEntry* e = folder_entry(folders, dir, name);
+    if (e) found = e->host;
+    return e != nullptr;
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(FolderListing, AFolderChangedJustNowIsListedAgain) {
 
 TEST(FolderListing, AFolderThatCannotBeReadHasNoEntries) {
     FolderCache cache;
-    EXPECT_TRUE(folder_entries(cache, "/nonexistent/quillomark-folder").empty());
-    EXPECT_TRUE(folder_entries(cache, "/nonexistent/quillomark-folder").empty());
+    EXPECT_TRUE(folder_listing(cache, "/nonexistent/quillomark-folder").entries.empty());
+    EXPECT_TRUE(folder_listing(cache, "/nonexistent/quillomark-folder").entries.empty());
 }
 
 }  // namespace
