@@ -189,18 +189,38 @@ TEST_F(Shell, EchoOnShowsBatchLinesWithThePromptAndAtHidesOne) {
     EXPECT_NE(out.find("quiet\r\n"), std::string::npos);
 }
 
-TEST_F(Shell, CtrlBreakOffersToEndABatchFile) {
+// Ctrl+Break and Ctrl+C both ask between two lines of a batch file; the
+// answer is one key, and other keys at the question are passed over.
+TEST_F(Shell, CtrlBreakAndCtrlCOfferToEndABatchFile) {
     pc.put_file("C:\\LOOP.BAT", "@ECHO OFF\r\n:again\r\nGOTO again\r\n");
+    for (const char* key : {"ctrl+Pause", "ctrl+c"}) {
+        sim::Clock now = pc.machine().now();
+        sim::press_keys(pc.machine(), key, now + sim::ms_to_clocks(300));
+        sim::type_text(pc.machine(), "xn", now + sim::ms_to_clocks(400));  // x is no answer; go on
+        sim::press_keys(pc.machine(), key, now + sim::ms_to_clocks(600));
+        sim::type_text(pc.machine(), "y", now + sim::ms_to_clocks(700));  // stop
+        EXPECT_EQ(shell("LOOP"), 0) << key;
+        std::string out = console();
+        EXPECT_NE(out.find("^C\r\nTerminate batch job (Y/N)?n\r\n"), std::string::npos) << key;
+        EXPECT_NE(out.find("Terminate batch job (Y/N)?y\r\n"), std::string::npos) << key;
+        EXPECT_EQ(out.find("?x"), std::string::npos) << key;
+        EXPECT_TRUE(pc.finished()) << key;
+    }
+}
+
+// A break at PAUSE in a batch file asks too; at the prompt PAUSE just ends.
+TEST_F(Shell, CtrlCAtPauseEndsItOrAsksInABatchFile) {
+    pc.put_file("C:\\STOP.BAT", "@ECHO OFF\r\nPAUSE\r\nECHO after> C:\\AFTER.TXT\r\n");
     sim::Clock now = pc.machine().now();
-    sim::press_keys(pc.machine(), "ctrl+Pause", now + sim::ms_to_clocks(300));
-    sim::type_text(pc.machine(), "n\r", now + sim::ms_to_clocks(400));  // go on
-    sim::press_keys(pc.machine(), "ctrl+Pause", now + sim::ms_to_clocks(600));
-    sim::type_text(pc.machine(), "y\r", now + sim::ms_to_clocks(700));  // stop
-    EXPECT_EQ(shell("LOOP"), 0);
-    std::string out = console();
-    EXPECT_NE(out.find("Terminate batch job (Y/N)?n\r\n"), std::string::npos);
-    EXPECT_NE(out.find("Terminate batch job (Y/N)?y\r\n"), std::string::npos);
-    EXPECT_TRUE(pc.finished());
+    sim::press_keys(pc.machine(), "ctrl+c", now + sim::ms_to_clocks(300));
+    sim::type_text(pc.machine(), "y", now + sim::ms_to_clocks(400));
+    EXPECT_EQ(shell("STOP"), 0);
+    EXPECT_NE(console().find("Press any key to continue . . .^C\r\nTerminate batch job (Y/N)?y"), std::string::npos);
+    EXPECT_FALSE(pc.exists("C:\\AFTER.TXT"));
+    now = pc.machine().now();
+    sim::press_keys(pc.machine(), "ctrl+c", now + sim::ms_to_clocks(300));
+    EXPECT_EQ(shell("PAUSE"), 0);
+    EXPECT_NE(console().find("Press any key to continue . . .^C\r\n"), std::string::npos);
 }
 
 TEST_F(Shell, RedirectsStandardOutputOfBuiltinsAndPrograms) {
