@@ -65,13 +65,13 @@ std::string find_program(Machine& m, const std::string& name, const std::string&
     return {};
 }
 
-Pc::Pc(std::filesystem::path drive) : drive_(std::move(drive)) {
+Pc::Pc(std::filesystem::path drive, BiosSetup setup) : drive_(std::move(drive)), setup_(setup) {
     if (drive_.empty()) {
         drive_ = make_temp_drive();
         own_drive_ = true;
     }
     std::filesystem::create_directories(drive_);
-    machine_ = std::make_unique<Machine>();
+    machine_ = std::make_unique<Machine>(setup_);
     machine_->dos->drive_c = drive_;
 }
 

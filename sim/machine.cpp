@@ -40,7 +40,7 @@ private:
 Machine& Machine::current() { return *g_current; }
 Machine* Machine::current_or_null() { return g_current; }
 
-Machine::Machine() {
+Machine::Machine(BiosSetup bios_setup) : setup(bios_setup) {
     previous_current_ = g_current;
     g_current = this;
     install_vector_table(*this);

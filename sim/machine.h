@@ -101,9 +101,14 @@ struct ProtectedModeTable {
     std::array<pc::FarPtr, 256> vectors{};
 };
 
+// Settings of the BIOS set-up that power-on follows.
+struct BiosSetup {
+    bool numlock_at_boot = true;  // as PC BIOSes of the time start
+};
+
 class Machine {
 public:
-    Machine();
+    explicit Machine(BiosSetup setup = {});
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -112,6 +117,7 @@ public:
     static Machine& current();
     static Machine* current_or_null();
 
+    BiosSetup setup;
     Memory mem;
     MemoryWindow window;
     Pic pic;
