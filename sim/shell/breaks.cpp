@@ -72,11 +72,26 @@ void ask_to_end_batch() {
     }
 }
 
-bool wait_for_key_or_break() {
+namespace {
+
+// The keyboard: through DOS while standard input is the console, else
+// (MORE at the end of a pipe) through the BIOS.
+bool stdin_is_console() {
+    uint16_t info = 0;
+    return pc::dos_device_info(pc::STDIN, info) == 0 && (info & 0x81) == 0x81;
+}
+
+uint16_t read_key_word() {
+    if (!stdin_is_console()) return pc::bios_read_key();
     uint8_t c = pc::dos_read_char();
-    bool extended = c == 0;
-    uint8_t scan = extended ? pc::dos_read_char() : 0;
-    if (c != CTRL_C && !(extended && scan == 0)) return true;
+    return c ? c : uint16_t(pc::dos_read_char() << 8);
+}
+
+}  // namespace
+
+bool wait_for_key_or_break() {
+    uint16_t key = read_key_word();
+    if (pc::lo(key) != CTRL_C && key != 0) return true;
     take_break_flag();
     if (in_batch()) state().break_pending = 1;  // the question shows the ^C
     else out_line("^C");
