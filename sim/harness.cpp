@@ -73,6 +73,11 @@ Pc::Pc(std::filesystem::path drive, BiosSetup setup) : drive_(std::move(drive)),
     std::filesystem::create_directories(drive_);
     machine_ = std::make_unique<Machine>(setup_);
     machine_->dos->drive_c = drive_;
+    // A restart boots the shell from the drive, as DOS boots COMMAND.COM.
+    machine_->after_restart = [this](Machine&) {
+        exit_code_ = -1;
+        if (exists("C:\\COMMAND.COM")) post_command("C:\\COMMAND.COM /P");
+    };
 }
 
 Pc::~Pc() {
