@@ -110,10 +110,20 @@ const FolderListing& folder_listing(FolderCache& cache, const fs::path& dir) {
     return l;
 }
 
-const FolderEntry* folder_entry(FolderCache& cache, const fs::path& dir, const std::string& dos_name) {
+bool find_dos_name(FolderCache& cache, const fs::path& dir, const std::string& dos_name, fs::path& host) {
+    // An upper-case 8.3 host name is its own DOS name: it sorts before every
+    // other spelling of it, so the listing would give it that name too.
+    std::error_code ec;
+    fs::path direct = dir / dos_name;
+    if (fs::symlink_status(direct, ec).type() != fs::file_type::not_found && !ec) {
+        host = direct;
+        return true;
+    }
     const FolderListing& l = folder_listing(cache, dir);
     auto it = l.by_name.find(dos_name);
-    return it == l.by_name.end() ? nullptr : &l.entries[it->second];
+    if (it == l.by_name.end()) return false;
+    host = l.entries[it->second].host;
+    return true;
 }
 
 }  // namespace sim

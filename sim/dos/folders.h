@@ -39,8 +39,12 @@ struct FolderCache {
 // The listing of host folder `dir` (empty when it cannot be read). The
 // reference holds until the next call.
 const FolderListing& folder_listing(FolderCache& cache, const std::filesystem::path& dir);
-// The entry named `dos_name` (upper case 8.3) in `dir`, or null.
-const FolderEntry* folder_entry(FolderCache& cache, const std::filesystem::path& dir, const std::string& dos_name);
+// The host path of the entry DOS knows as `dos_name` (upper case 8.3) in
+// `dir`; false when there is none. A host entry of exactly that name is
+// found without listing the folder (a program started from a folder of
+// 10,000 files need not list it).
+bool find_dos_name(FolderCache& cache, const std::filesystem::path& dir, const std::string& dos_name,
+                   std::filesystem::path& host);
 
 // The short alias of a host name that is not a DOS name, with the number
 // `n`: "Long name.text" and 1 give "LONGNA~1.TEX".

@@ -47,14 +47,6 @@ std::vector<std::string> split_components(const std::string& path) {
     return parts;
 }
 
-// The host entry of `dir` that DOS knows as `name`.
-bool find_host_entry(FolderCache& folders, const std::filesystem::path& dir, const std::string& name,
-                     std::filesystem::path& found) {
-    const FolderEntry* e = folder_entry(folders, dir, name);
-    if (e) found = e->host;
-    return e != nullptr;
-}
-
 }  // namespace
 
 bool valid_83(const std::string& name, bool wildcards_ok) {
@@ -118,7 +110,7 @@ ResolvedPath resolve_path(Machine& m, const std::string& dos_path, bool wildcard
         bool last = i + 1 == parts.size();
         out.dos += parts[i] + (last ? "" : "\\");
         std::filesystem::path found;
-        if (find_host_entry(d.folders, host, parts[i], found)) {
+        if (find_dos_name(d.folders, host, parts[i], found)) {
             host = found;
             std::error_code ec;
             if (!last && !std::filesystem::is_directory(host, ec)) {
