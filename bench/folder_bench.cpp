@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,9 @@ fs::path qmpc_path() {
     return fs::read_symlink("/proc/self/exe", ec).parent_path() / "qmpc";
 }
 
-// Runs qmpc with `script` on `drive`; the seconds it took, or -1 when the
-// script failed (an expectation not met).
+// Runs qmpc with `script` on `drive`; the processor seconds it took (user
+// and system: on a machine shared with other work the wall clock says more
+// about the others), or -1 when the script failed (an expectation not met).
 double run_qmpc(const fs::path& script, const fs::path& drive) {
     std::string qmpc = qmpc_path().string(), s = script.string(), d = drive.string();
     std::vector<char*> args{qmpc.data(), const_cast<char*>("--script"), s.data(), const_cast<char*>("--drive"),
@@ -37,15 +39,16 @@ double run_qmpc(const fs::path& script, const fs::path& drive) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int err = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    struct rusage used{};
+    wait4(pid, &status, 0, &used);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    double cpu = seconds(used.ru_utime) + seconds(used.ru_stime);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? cpu : -1;
 }
 
 struct Scratch {
@@ -135,6 +138,6 @@ void BM_StartWithManyFilesInTheRoot(benchmark::State& state) {
     }
     state.counters["start_10000_over_10"] = seconds[1] / seconds[0];
 }
-BENCHMARK(BM_StartWithManyFilesInTheRoot)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWithManyFilesInTheRoot)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
