@@ -89,6 +89,7 @@ void Machine::restart() {
     std::filesystem::path drive = dos->drive_c;
     DosDateTime date{dos->year, dos->month, dos->day, 0, 0};
     uint32_t ticks = mem.read16(0x46C) | (uint32_t(mem.read16(0x46E)) << 16);
+    uint16_t reset_flag = mem.read16(0x472);  // 1234h: a warm start, as POST finds it
     power_off();
     std::fill(mem.bytes.get(), mem.bytes.get() + MEMORY_SIZE, uint8_t(0));
     window = MemoryWindow{};
@@ -119,6 +120,7 @@ void Machine::restart() {
     set_date_time(*this, date);
     mem.write16(0x46C, uint16_t(ticks));
     mem.write16(0x46E, uint16_t(ticks >> 16));
+    mem.write16(0x472, reset_flag);
     ++restarts;
     if (after_restart) after_restart(*this);
 }

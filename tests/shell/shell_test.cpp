@@ -559,4 +559,34 @@ TEST_F(Shell, VerHelpAndMemSayWhatThePcHolds) {
     EXPECT_NE(console().find("Invalid switch - /X"), std::string::npos);
 }
 
+
+// Ctrl+Alt+Del restarts the PC: resident programs and the environment go,
+// the drive and the date stay, and the shell boots again from the drive.
+TEST_F(Shell, CtrlAltDelRestartsThePcWithTheDriveKept) {
+    sim::programs().add(sim::Program{"IDLECNT", &idle_counter_main, 256, sizeof(IdleCounter)});
+    pc.install_program("C:\\IDLECNT.COM", "IDLECNT");
+    sim::set_date_time(pc.machine(), sim::DosDateTime{2026, 12, 25, 13, 55});
+    pc.start("C:\\COMMAND.COM /P");
+    pc.put_file("C:\\KEPT.TXT", "kept");
+    int restarts = 0;
+    for (const char* del : {"ctrl+alt+Del", "ctrl+alt+kp."}) {
+        SCOPED_TRACE(del);
+        sim::type_text(pc.machine(), "IDLECNT\r");
+        pc.run_until_idle();
+        pc::FarPtr hooked = pc.machine().vector(0x28);
+        console();
+        sim::press_keys(pc.machine(), del);
+        pc.run_until_idle();
+        EXPECT_EQ(pc.machine().restarts, ++restarts);
+        EXPECT_TRUE(sim::shell_running(pc.machine()));
+        EXPECT_FALSE(pc.machine().vector(0x28) == hooked);  // the resident program is gone
+        EXPECT_EQ(pc.machine().mem.read16(0x472), 0x1234);   // a warm start
+        EXPECT_NE(console().find("C:\\>"), std::string::npos);  // the new shell's prompt
+        EXPECT_EQ(file("C:\\KEPT.TXT"), "kept");
+        EXPECT_EQ(pc.dos().year, 2026);
+        EXPECT_GE(pc.machine().mem.read16(0x46C) | (uint32_t(pc.machine().mem.read16(0x46E)) << 16), 13u * 65543);
+    }
+    EXPECT_EQ(pc.machine().restarts, 2);
+}
+
 }  // namespace
