@@ -172,18 +172,17 @@ void replace_line(Machine& m, Echo echo, EditedLine& l, uint16_t max, const std:
         if (!add_char(m, echo, l, max, uint8_t(c))) break;
 }
 
-constexpr uint8_t SCAN_F1 = 0x3B, SCAN_F3 = 0x3D, SCAN_UP = 0x48, SCAN_DOWN = 0x50, SCAN_RIGHT = 0x4D;
+constexpr uint8_t SCAN_F1 = 0x3B, SCAN_F3 = 0x3D, SCAN_UP = 0x48, SCAN_DOWN = 0x50;
 constexpr size_t HISTORY_LINES = 20;
 
-// The editing keys: F1 and Right copy one character of the last line (the
+// The editing keys: F1 copies one character of the last line (the
 // template), F3 the rest of it; Up and Down step through the lines entered
-// before, as DOSKEY does.
+// before, as DOSKEY does. Left and Right leave the line alone.
 void edit_key(Machine& m, Echo echo, EditedLine& l, uint16_t max, uint8_t scan, size_t& recalled) {
     ConsoleState& con = console(m);
     const std::string& last = con.template_line;
     switch (scan) {
         case SCAN_F1:
-        case SCAN_RIGHT:
             if (l.text.size() < last.size()) add_char(m, echo, l, max, uint8_t(last[l.text.size()]));
             return;
         case SCAN_F3:

@@ -120,8 +120,9 @@ TEST(ConsoleLines, BufferedLineInputEdits) {
     }
 }
 
-// The line entered last is the template: F1 (or Right) copies one character
-// of it, F3 the rest. Up and Down step through the lines entered before.
+// The line entered last is the template: F1 copies one character of it, F3
+// the rest. Up and Down step through the lines entered before; Right does
+// nothing to the line.
 TEST(ConsoleLines, TemplateAndHistoryRecallLinesEnteredBefore) {
     constexpr uint16_t F1 = 0x3B00, F3 = 0x3D00, UP = 0x4800, DOWN = 0x5000, RIGHT = 0x4D00;
     struct Case {
@@ -131,7 +132,7 @@ TEST(ConsoleLines, TemplateAndHistoryRecallLinesEnteredBefore) {
     };
     const Case cases[] = {
         {"F3 copies the rest of the template", {F3, KEY_ENTER}, "second"},
-        {"F1 and Right copy one character each", {F1, RIGHT, 'x', F3, KEY_ENTER}, "sexond"},
+        {"F1 copies one character", {F1, RIGHT, F1, 'x', F3, KEY_ENTER}, "sexond"},
         {"F3 past the template adds nothing", {'s', 'e', 'c', 'o', 'n', 'd', '!', F3, KEY_ENTER}, "second!"},
         {"Up recalls the last line", {UP, KEY_ENTER}, "second"},
         {"Up twice the line before", {UP, UP, UP, KEY_ENTER}, "first"},
