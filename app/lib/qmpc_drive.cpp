@@ -58,7 +58,8 @@ void install_data_files(const fs::path& data, const fs::path& target) {
         if (!valid) continue;
         if (rel.has_parent_path() == false && is_demo_file(upper(rel.string()))) dest = target.parent_path() / DEMO_DIR / upper(rel.string());
         if (e.is_directory(ec)) fs::create_directories(dest, ec);
-        else if (e.is_regular_file(ec) && !fs::exists(dest, ec)) fs::copy_file(e.path(), dest, ec);
+        else if (e.is_regular_file(ec) && !fs::exists(dest, ec) && fs::copy_file(e.path(), dest, ec))
+            fs::permissions(dest, fs::perms::owner_read | fs::perms::owner_write, ec);  // the copy takes the source's
     }
 }
 
