@@ -129,9 +129,7 @@ private:
             bool script_command = word == "key" || word == "make" || word == "break" || word == "type" ||
                                   word == "wait" || word == "run" || word == "idle" || word == "screenshot";
             std::string why = runner_.run_line(script_command ? text : "key " + std::string(t));
-            message = !why.empty()              ? why.substr(0, why.find('\n'))
-                      : t == BOTH_SHIFT_KEYS ? "ok: both Shift keys pressed"
-                                             : "ok: " + std::string(t);
+            message = why.empty() ? "ok: " + std::string(t) : why.substr(0, why.find('\n'));
         }
         return true;
     }

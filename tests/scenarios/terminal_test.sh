@@ -102,6 +102,11 @@ command_line() {
 # The command line sends keys a terminal cannot: both Shift keys at once.
 command_line 'lshift+rshift'
 wait_for 'ok: lshift+rshift' || fail "the chord was not sent"
+# Tab on the empty command line is the short way to the same chord.
+t send-keys -t "$session" C-]
+wait_for 'qmpc>' || fail "no command line for Tab"
+t send-keys -t "$session" Tab
+wait_for 'ok: lshift+rshift' || fail "Tab did not send both Shift keys"
 
 # Ctrl+C at the prompt gives the line up and shows a new prompt.
 t send-keys -t "$session" -l 'ECHO never'
