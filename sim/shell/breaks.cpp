@@ -74,23 +74,23 @@ void ask_to_end_batch() {
 
 namespace {
 
-// The keyboard: through DOS while standard input is the console, else
-// (MORE at the end of a pipe) through the BIOS.
+// The keyboard through DOS while standard input is the console (so that
+// resident programs see DOS wait), else through the BIOS.
 bool stdin_is_console() {
     uint16_t info = 0;
     return pc::dos_device_info(pc::STDIN, info) == 0 && (info & 0x81) == 0x81;
 }
 
-uint16_t read_key_word() {
-    if (!stdin_is_console()) return pc::bios_read_key();
+uint16_t read_key_word(KeyFrom from) {
+    if (from == KeyFrom::Keyboard && !stdin_is_console()) return pc::bios_read_key();
     uint8_t c = pc::dos_read_char();
     return c ? c : uint16_t(pc::dos_read_char() << 8);
 }
 
 }  // namespace
 
-bool wait_for_key_or_break() {
-    uint16_t key = read_key_word();
+bool wait_for_key_or_break(KeyFrom from) {
+    uint16_t key = read_key_word(from);
     if (pc::lo(key) != CTRL_C && key != 0) return true;
     take_break_flag();
     if (in_batch()) state().break_pending = 1;  // the question shows the ^C

@@ -13,8 +13,11 @@ void forget_break();
 // "Terminate batch job (Y/N)?", answered with one key; Y ends every batch
 // file being run.
 void ask_to_end_batch();
-// Waits for a key of a pause (PAUSE, MORE, DIR /P). False, with "^C" shown,
-// when the key was Ctrl+C or Ctrl+Break: the waiting command ends then.
-bool wait_for_key_or_break();
+// Waits for a key of a pause. PAUSE reads it through DOS's character input,
+// as DOS does; MORE and DIR /P read the keyboard itself when their standard
+// input is a file (the end of a pipe). False, with "^C" shown, when
+// the key was Ctrl+C or Ctrl+Break: the waiting command ends then.
+enum class KeyFrom { StandardInput, Keyboard };
+bool wait_for_key_or_break(KeyFrom from);
 
 }  // namespace sim::shell

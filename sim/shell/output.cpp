@@ -61,7 +61,7 @@ bool Pager::line(std::string_view text) {
     unsigned takes = text.empty() ? 1 : unsigned((text.size() + columns_ - 1) / columns_);
     if (paused_ && rows_ > 0 && rows_ + takes > page_) {
         out(prompt_);
-        if (!wait_for_key_or_break()) return !(stopped_ = true);
+        if (!wait_for_key_or_break(KeyFrom::Keyboard)) return !(stopped_ = true);
         out_line();
         rows_ = 0;
     }

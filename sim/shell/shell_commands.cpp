@@ -83,7 +83,7 @@ void cmd_rem(std::string_view) {}
 
 void cmd_pause(std::string_view) {
     out("Press any key to continue . . .");
-    if (wait_for_key_or_break()) out_line();
+    if (wait_for_key_or_break(KeyFrom::StandardInput)) out_line();
 }
 
 }  // namespace sim::shell
