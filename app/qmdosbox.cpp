@@ -17,14 +17,15 @@ namespace fs = std::filesystem;
 constexpr char MARKER[] = "REALDOS.DRV";
 
 struct Options {
-    fs::path drive, source, helper;
+    fs::path drive, source, helper, floppy_a, floppy_b;
     std::string script;
     bool fresh = false;
     bool window = false;
 };
 
 void print_help() {
-    std::cout << "Usage: qmdosbox [--drive DIR] [--fresh] [--window] [--source DIR] --script FILE\n"
+    std::cout << "Usage: qmdosbox [--drive DIR] [--fresh] [--window] [--source DIR] [--floppy IMG]\n"
+                 "                [--floppy-b IMG] --script FILE\n"
                  "\n"
                  "Runs the scenario FILE (- for standard input; the commands of qmpc --script)\n"
                  "on the real DOS programs in DOSBox, headless under Xvfb (--window: on $DISPLAY).\n"
@@ -32,6 +33,9 @@ void print_help() {
                  "  --fresh       empty it first (only a folder holding " << MARKER << " or an empty one)\n"
                  "  --source DIR  the built drive folder to copy from (default: realdos/drive\n"
                  "                next to this program)\n"
+                 "  --floppy IMG  a floppy image as A:; drive C: then gets no system (a bare\n"
+                 "                C: on an empty folder, to install into)\n"
+                 "  --floppy-b IMG  a floppy image as B:\n"
                  "Exit 0 when every expectation held, else 1 with a message naming the line.\n";
 }
 
@@ -41,6 +45,8 @@ int parse(int argc, char** argv, Options& o) {
         auto value = [&](fs::path& p) { return i + 1 < argc ? (p = argv[++i], true) : false; };
         if (a == "--drive") { if (!value(o.drive)) return -1; }
         else if (a == "--source") { if (!value(o.source)) return -1; }
+        else if (a == "--floppy") { if (!value(o.floppy_a)) return -1; }
+        else if (a == "--floppy-b") { if (!value(o.floppy_b)) return -1; }
         else if (a == "--script" && i + 1 < argc) o.script = argv[++i];
         else if (a == "--fresh") o.fresh = true;
         else if (a == "--window") o.window = true;
@@ -59,10 +65,18 @@ std::string prepare_drive(const Options& o) {
     }
     fs::create_directories(o.drive, ec);
     if (ec) return "cannot create " + o.drive.string();
+    for (const fs::path& image : {o.floppy_a, o.floppy_b})
+        if (!image.empty() && !fs::is_regular_file(image, ec)) return "no floppy image " + image.string();
+    if (!o.floppy_a.empty()) return {};
     fs::copy(o.source, o.drive, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
     if (ec) return "cannot copy " + o.source.string() + ": " + ec.message();
     std::ofstream(o.drive / MARKER) << "drive C: of qmdosbox\n";
     return {};
+}
+
+fs::path absolute_or_none(const fs::path& p) {
+    std::error_code ec;
+    return p.empty() ? p : fs::absolute(p, ec);
 }
 
 }  // namespace
@@ -91,7 +105,8 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         app::DosboxSession session;
-        std::string e = session.start({o.drive, o.helper, work, o.window});
+        std::string e = session.start({o.drive, o.helper, work, o.window, absolute_or_none(o.floppy_a),
+                                       absolute_or_none(o.floppy_b)});
         if (!e.empty()) {
             std::cerr << "qmdosbox: " << e << '\n';
             return 2;

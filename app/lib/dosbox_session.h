@@ -14,6 +14,8 @@ struct DosboxSetup {
     std::filesystem::path helper;  // SCRDUMP.EXE
     std::filesystem::path work;    // mounted as D:; the screen file lands here
     bool window = false;           // on the caller's display instead of a private Xvfb
+    std::filesystem::path floppy_a;  // a floppy image mounted as A:, or none
+    std::filesystem::path floppy_b;  // and as B:
 };
 
 // One screen as SCRDUMP wrote it.
