@@ -1,5 +1,6 @@
 // qmdosbox: runs a scenario script on the real DOS programs in DOSBox, under
 // a private X server; the real-DOS counterpart of qmpc --script.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 constexpr char MARKER[] = "REALDOS.DRV";
 
 struct Options {
-    fs::path drive, source, helper, floppy_a, floppy_b;
+    fs::path drive, source, helper, floppy_a, drive_b;
+    unsigned free_b_kb = 0;
     std::string script;
     bool fresh = false;
     bool window = false;
@@ -25,7 +27,7 @@ struct Options {
 
 void print_help() {
     std::cout << "Usage: qmdosbox [--drive DIR] [--fresh] [--window] [--source DIR] [--floppy IMG]\n"
-                 "                [--floppy-b IMG] --script FILE\n"
+                 "                [--drive-b DIR [--free-b KB]] --script FILE\n"
                  "\n"
                  "Runs the scenario FILE (- for standard input; the commands of qmpc --script)\n"
                  "on the real DOS programs in DOSBox, headless under Xvfb (--window: on $DISPLAY).\n"
@@ -35,7 +37,8 @@ void print_help() {
                  "                next to this program)\n"
                  "  --floppy IMG  a floppy image as A:; drive C: then gets no system (a bare\n"
                  "                C: on an empty folder, to install into)\n"
-                 "  --floppy-b IMG  a floppy image as B:\n"
+                 "  --drive-b DIR a folder as floppy drive B:; --free-b KB: the free space\n"
+                 "                DOSBox says it has, however much is written\n"
                  "Exit 0 when every expectation held, else 1 with a message naming the line.\n";
 }
 
@@ -46,7 +49,8 @@ int parse(int argc, char** argv, Options& o) {
         if (a == "--drive") { if (!value(o.drive)) return -1; }
         else if (a == "--source") { if (!value(o.source)) return -1; }
         else if (a == "--floppy") { if (!value(o.floppy_a)) return -1; }
-        else if (a == "--floppy-b") { if (!value(o.floppy_b)) return -1; }
+        else if (a == "--drive-b") { if (!value(o.drive_b)) return -1; }
+        else if (a == "--free-b" && i + 1 < argc) o.free_b_kb = unsigned(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--script" && i + 1 < argc) o.script = argv[++i];
         else if (a == "--fresh") o.fresh = true;
         else if (a == "--window") o.window = true;
@@ -65,8 +69,8 @@ std::string prepare_drive(const Options& o) {
     }
     fs::create_directories(o.drive, ec);
     if (ec) return "cannot create " + o.drive.string();
-    for (const fs::path& image : {o.floppy_a, o.floppy_b})
-        if (!image.empty() && !fs::is_regular_file(image, ec)) return "no floppy image " + image.string();
+    if (!o.floppy_a.empty() && !fs::is_regular_file(o.floppy_a, ec)) return "no floppy image " + o.floppy_a.string();
+    if (!o.drive_b.empty() && !fs::is_directory(o.drive_b, ec)) return "no folder " + o.drive_b.string();
     if (!o.floppy_a.empty()) return {};
     fs::copy(o.source, o.drive, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
     if (ec) return "cannot copy " + o.source.string() + ": " + ec.message();
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
     {
         app::DosboxSession session;
         std::string e = session.start({o.drive, o.helper, work, o.window, absolute_or_none(o.floppy_a),
-                                       absolute_or_none(o.floppy_b)});
+                                       absolute_or_none(o.drive_b), o.free_b_kb});
         if (!e.empty()) {
             std::cerr << "qmdosbox: " << e << '\n';
             return 2;

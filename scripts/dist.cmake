@@ -46,6 +46,15 @@ if(QM_REALDOS)
     VERBATIM)
   add_custom_target(dist ALL DEPENDS ${QM_DIST_IMAGE} ${QM_DIST_ZIP})
   add_dependencies(dist ${QM_REAL_TARGETS})
+
+  # The image and the ZIP hold what was built; the disk installs in DOSBox.
+  add_test(NAME release_contents
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/release/contents.sh ${QM_DIST_IMAGE} ${QM_DIST_ZIP} ${QM_REAL_DRIVE}/QM
+                   ${QM_REAL_INSTALLER} ${QM_DIST_README} ${QM_DATA_FILES})
+  add_test(NAME realdos_release_install
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/release/install_dosbox.sh $<TARGET_FILE:qmdosbox> $<TARGET_FILE:qmpc>
+                   $<TARGET_FILE:qmfile> ${QM_DIST_IMAGE} ${CMAKE_BINARY_DIR}/tests/release/install)
+  set_tests_properties(realdos_release_install PROPERTIES TIMEOUT 300 LABELS realdos)
 endif()
 
 # cpack -G DEB: qmpc and qmfile with their manual pages and data files.

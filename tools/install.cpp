@@ -23,6 +23,7 @@ struct Install {
     char target[rt::PATH_CAPACITY];
     Answer answer;
     char files[MAX_FILES][NAME_CAP];  // what the disk holds
+    uint32_t sizes[MAX_FILES];
     bool written[MAX_FILES];
     uint16_t file_count;
     Failure failure;
@@ -101,6 +102,7 @@ int list_source(Install& g) {
         if (stays_on_disk(found.name)) continue;
         if (g.file_count == MAX_FILES) break;
         rt::str_copy(g.files[g.file_count], found.name, NAME_CAP);
+        g.sizes[g.file_count] = found.size;
         g.written[g.file_count++] = false;
     }
     char probe[rt::PATH_CAPACITY];
@@ -141,6 +143,12 @@ int make_folder(const char* target) {
     return NO_FOLDER;
 }
 
+// The new copy is written beside the old one, so it needs its whole size.
+bool room_for(const Install& g, uint32_t size) {
+    uint32_t free = 0;
+    return !pc::dos_free_bytes(uint8_t(g.target[0] - 'A' + 1), free) || free >= size;
+}
+
 int copy_files(Install& g) {
     for (uint16_t i = 0; i < g.file_count; ++i) {
         char from[rt::PATH_CAPACITY], to[rt::PATH_CAPACITY];
@@ -150,6 +158,13 @@ int copy_files(Install& g) {
         rt::out_text("  ");
         rt::out_text(to);
         rt::out_text("\n");
+        if (!room_for(g, g.sizes[i])) {
+            g.failure.dos_error = 0;
+            g.failure.reading = false;
+            rt::str_copy(g.failure.file, to, sizeof g.failure.file);
+            report_failure(g.failure);
+            return COPY_FAILED;
+        }
         if (copy_through_temp(from, g.target, g.files[i], g.buffer, g.failure) != 0) {
             report_failure(g.failure);
             return COPY_FAILED;

@@ -73,7 +73,11 @@ void stop(pid_t& pid) {
 std::string dos_config(const DosboxSetup& s) {
     std::string floppies;
     if (!s.floppy_a.empty()) floppies += "imgmount a \"" + s.floppy_a.string() + "\" -t floppy\n";
-    if (!s.floppy_b.empty()) floppies += "imgmount b \"" + s.floppy_b.string() + "\" -t floppy\n";
+    // DOSBox keeps reporting the free space given for B: however much is
+    // written there, which makes a disk that is too small for a file.
+    if (!s.drive_b.empty())
+        floppies += "mount b \"" + s.drive_b.string() + "\" -t floppy" +
+                    (s.free_b_kb ? " -freesize " + std::to_string(s.free_b_kb) : "") + "\n";
     // A bare C: (a drive to install into) has no AUTOEXEC.BAT.
     return "[sdl]\noutput=surface\nautolock=false\n"
            "[dosbox]\nmemsize=16\n"
