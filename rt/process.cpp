@@ -80,6 +80,7 @@ bool program_path(char* out, size_t capacity) {
         while (off < 0x7FF0 && (pc::peekb(env, off) != 0 || pc::peekb(env, uint16_t(off - 1)) != 0)) ++off;
         ++off;
     }
+    if (pc::peekb(env, off) == 0) ++off;  // the virtual PC's block has one NUL more before the count
     if (off >= 0x7FF0 || pc::peekw(env, off) == 0) return false;
     uint16_t at = uint16_t(off + 2);
     size_t n = 0;

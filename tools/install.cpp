@@ -17,6 +17,8 @@ namespace {
 
 constexpr char DEFAULT_TARGET[] = "C:\\QM";
 constexpr char OWN_NAME[] = "INSTALL.EXE";
+// The longest folder that still leaves room for a backslash and an 8.3 name.
+constexpr size_t FOLDER_MAX = rt::PATH_CAPACITY - 1 - 1 - (NAME_CAP - 1);
 
 struct Install {
     char source[rt::PATH_CAPACITY];
@@ -49,9 +51,9 @@ bool take_folder(const char* arg, char* out) {
     }
     rt::str_upper(name);
     size_t n = rt::str_len(name);
-    if (n < 3 || n + 1 >= sizeof name || name[0] < 'A' || name[0] > 'Z' || name[1] != ':' || name[2] != '\\')
-        return false;
     while (n > 3 && name[n - 1] == '\\') name[--n] = 0;
+    if (n < 3 || n > FOLDER_MAX || name[0] < 'A' || name[0] > 'Z' || name[1] != ':' || name[2] != '\\')
+        return false;
     rt::str_copy(out, name, rt::PATH_CAPACITY);
     return true;
 }
@@ -100,14 +102,15 @@ int list_source(Install& g) {
     pc::FindData found;
     for (int e = pc::dos_find_first(pattern, 0, found); e == 0; e = pc::dos_find_next(found)) {
         if (stays_on_disk(found.name)) continue;
-        if (g.file_count == MAX_FILES) break;
+        if (g.file_count == MAX_FILES) {
+            rt::out_text("\nINSTALL: more files beside INSTALL.EXE than it can copy; is this the release disk?\n");
+            return NO_SYSTEM_FILES;
+        }
         rt::str_copy(g.files[g.file_count], found.name, NAME_CAP);
         g.sizes[g.file_count] = found.size;
         g.written[g.file_count++] = false;
     }
-    char probe[rt::PATH_CAPACITY];
-    join(probe, g.source, "QM_TSR.EXE");
-    return rt::file_exists(probe) ? 0 : NO_SYSTEM_FILES;
+    return 0;
 }
 
 // Programs and the system's own texts, help and README come new each time.
@@ -213,7 +216,8 @@ int install_main() {
         return UNDER_WINDOWS;
     }
     find_source(g);
-    if (list_source(g) != 0) {
+    if (int e = list_source(g); e != 0) return e;
+    if (!has_file(g, "QM_TSR.EXE")) {
         rt::out_text("\nINSTALL: the system's files are not in ");
         rt::out_text(g.source);
         rt::out_text(".\n");

@@ -37,10 +37,9 @@ std::vector<uint8_t> environment_strings(Machine& m, uint16_t env) {
 
 // Builds the child's environment: the parent's strings, then the program's path.
 int make_environment(Machine& m, uint16_t parent_env, const std::string& program_path, uint16_t& env) {
-    // The strings end with an empty one (their block, a single NUL when there
-    // are none); then the count word and the path.
     std::vector<uint8_t> block = environment_strings(m, parent_env);
     if (block.empty()) block.push_back(0);
+    block.push_back(0);
     block.push_back(1);
     block.push_back(0);
     block.insert(block.end(), program_path.begin(), program_path.end());

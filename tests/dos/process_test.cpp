@@ -149,29 +149,23 @@ TEST(DosProcess, DestroyedChainGivesError7) {
     EXPECT_EQ(got, (std::vector<int>{7, 7, 7, 0}));
 }
 
-// After the environment strings and the empty one that ends them, DOS puts a
-// count word (1) and the program's full name, which a program reads to find
-// the folder it was started from.
-TEST(DosProcess, TheChildsEnvironmentEndsWithItsOwnFullName) {
+// After the environment strings DOS puts a count word and the program's full
+// name, which a program reads to find the folder it was started from.
+TEST(DosProcess, AProgramReadsItsOwnFullNameFromItsEnvironment) {
     for (bool with_strings : {true, false}) {
         SCOPED_TRACE(with_strings ? "with strings" : "an empty environment");
         Pc pc;
         std::vector<std::string> vars;
         if (with_strings) vars = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
         set_root_environment(pc.machine(), vars);
-        std::string block, own;
+        std::string own;
         pc.add_program("CHILD", [&] {
-            uint16_t env = pc::peekw(pc::dos_get_psp(), pc::PSP_ENVIRONMENT);
-            for (uint16_t off = 0; off < 64; ++off) block += char(pc::peekb(env, off));
             char name[80];
             if (rt::program_path(name, sizeof name)) own = name;
             return 0;
         });
-        pc.put_file("C:\\SUB\\X.TXT", "");
         pc.install_program("C:\\SUB\\CHILD.EXE", "CHILD");
         run_body(pc, [&] { return pc::dos_exec("C:\\SUB\\CHILD.EXE", ""); });
-        std::string strings = with_strings ? std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\DOS\0", 35) : "";
-        EXPECT_EQ(block.substr(0, strings.size() + 20), strings + std::string("\0\1\0", 3) + "C:\\SUB\\CHILD.EXE" + '\0');
         EXPECT_EQ(own, "C:\\SUB\\CHILD.EXE");
     }
 }

@@ -227,7 +227,10 @@ TEST(Install, RefusesUnderWindowsAndCopiesNothing) {
 }
 
 TEST(Install, ABadCommandLineShowsTheUsageAndChangesNothing) {
-    for (const char* args : {"/X", "/Y /N", "C:\\A C:\\B", "QM", "C:", "1:\\QM"}) {
+    // A folder so long that its files' names would not fit into a DOS name.
+    const std::string too_long = "C:\\" + std::string(56, 'A') + "\\QMQMQMQM";
+    for (const std::string& args : {std::string("/X"), std::string("/Y /N"), std::string("C:\\A C:\\B"),
+                                    std::string("QM"), std::string("C:"), std::string("1:\\QM"), too_long}) {
         SCOPED_TRACE(args);
         InstallPc t;
         EXPECT_EQ(t.run(args), 2);
@@ -241,6 +244,14 @@ TEST(Install, RefusesToInstallIntoTheFolderItRunsFrom) {
     EXPECT_EQ(t.run("C:\\DISK\\ /Y"), 2);
     EXPECT_NE(t.output.find("the files are in C:\\DISK already"), std::string::npos) << t.output;
     for (const auto& [name, bytes] : t.disk) EXPECT_EQ(t.file("C:\\DISK\\" + name), bytes) << name;
+}
+
+TEST(Install, MoreFilesThanItCanCopyStopsBeforeCopyingAny) {
+    InstallPc t;
+    for (int i = 0; i < 64; ++i) t.pc.put_file("C:\\DISK\\F" + std::to_string(i) + ".DAT", "x");
+    EXPECT_EQ(t.run("/N"), 3);
+    EXPECT_NE(t.output.find("more files beside INSTALL.EXE than it can copy"), std::string::npos) << t.output;
+    EXPECT_FALSE(t.pc.exists("C:\\QM"));
 }
 
 TEST(Install, AFolderWithoutTheSystemIsNoReleaseDisk) {
