@@ -55,6 +55,7 @@ std::vector<std::string> status_lines(const QmWinData& d) {
     lines.push_back(format("Last key: %02Xh   keys reported: %d", d.last_key, d.keys_reported));
     lines.push_back(format("Focus notices: %d  Disabled: %d", d.focus_notices, d.disabled_notices));
     lines.push_back(format("Windows closed: %d", d.windows_closed));
+    if (d.confirm_stop) lines.push_back("Stop QM_WIN? Enter: yes  Esc: no");
     if (d.sperre) {
         lines.push_back(d.nouser ? "" : "Log in to unlock the keyboard:");
         lines.push_back(std::string("User name: ") + d.typed_name);
@@ -205,12 +206,19 @@ void clear_login(QmWinData& d) {
     d.login_field = 0;
 }
 
+// Also run again whenever another window took the activation while locked
+// (a program started meanwhile): what it brought up is disabled too.
 void lock_windows(QmWinData& d) {
-    clear_login(d);
-    d.login_failed = 0;
+    if (!d.windows_locked) clear_login(d), d.login_failed = 0;
+    d.windows_locked = 1;
+    d.confirm_stop = 0;
     ShowWindow(d.hwnd, SW_SHOWNORMAL);
     SetActiveWindow(d.hwnd);
     SetFocus(d.hwnd);
+    int16_t kept = 0;  // windows gone since the last lock make room
+    for (int16_t i = 0; i < d.disabled_count; ++i)
+        if (IsWindow(d.disabled[i])) d.disabled[kept++] = d.disabled[i];
+    d.disabled_count = kept;
     for (HWND h : top_level_windows()) {
         if (h == d.hwnd || !IsWindowEnabled(h) || d.disabled_count >= int16_t(std::size(d.disabled))) continue;
         EnableWindow(h, FALSE);
@@ -223,6 +231,7 @@ void unlock_windows(QmWinData& d) {
     for (int i = 0; i < d.disabled_count; ++i)
         if (IsWindow(d.disabled[i])) EnableWindow(d.disabled[i], TRUE);
     d.disabled_count = 0;
+    d.windows_locked = 0;
     clear_login(d);
     refresh();
 }
@@ -260,6 +269,14 @@ void login_char(QmWinData& d, char c) {
         field[len] = c;
     }
     refresh();
+}
+
+// Enter stops QM_WIN, Esc keeps it running.
+void answer_stop(QmWinData& d, WPARAM vk) {
+    if (vk != VK_RETURN && vk != VK_ESCAPE) return;
+    d.confirm_stop = 0;
+    refresh();
+    if (vk == VK_RETURN) PostMessage(d.hwnd, QW_MSG_WORK, QW_WORK_SHUTDOWN, 0);
 }
 
 // ---------------------------------------------------------------- work from the INT 15h handler
@@ -313,6 +330,21 @@ LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
             if (d.sperre) login_char(d, char(wParam));
             return 0;
+        case WM_KEYDOWN:
+            if (d.sperre) return 0;  // Ctrl+Esc and the like stay with the login
+            if (d.confirm_stop) answer_stop(d, wParam);
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        case WM_SYSKEYDOWN:
+            if (d.sperre) return 0;  // no Alt+Tab, Alt+Esc or Alt+F4 away from the login
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        case WM_ACTIVATE:
+            // Something took the activation from the login: take it back.
+            if (wParam == WA_INACTIVE && d.sperre) PostMessage(hwnd, QW_MSG_WORK, QW_WORK_LOCK, 0);
+            return 0;
+        case WM_CLOSE:
+            if (!d.sperre) d.confirm_stop = 1, refresh();
+            return 0;
+        case WM_QUERYENDSESSION: return d.sperre ? FALSE : TRUE;
         case WM_PAINT: paint(hwnd); return 0;
         case WM_ENDSESSION:
             if (wParam) end_session_cleanup(d);

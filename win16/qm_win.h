@@ -104,6 +104,8 @@ struct QmWinData {
     char typed_pass[QW_NAME_MAX + 1];
     uint8_t login_field;  // 0 name, 1 password
     uint8_t login_failed;
+    uint8_t confirm_stop;  // Alt+F4 while unlocked: asks before it stops
+    uint8_t windows_locked;  // the other windows are disabled and the login is up
     HWND disabled[64];  // top-level windows it disabled at the lock
     int16_t disabled_count;
 };

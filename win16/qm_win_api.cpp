@@ -71,7 +71,10 @@ void dispatch(QmWinData& d, pc::Regs& r) {
         case FKT_TNI_REST: d.iTnIRest = int16_t(r.dx); break;
         case FKT_WIN_PLAY: play(d, r); break;
         case FKT_SET_MOUSE: d.byMaus = r.dl(); break;
-        case FKT_WIN_SHUTDOWN: post_work(d, QW_WORK_SHUTDOWN); break;
+        case FKT_WIN_SHUTDOWN:  // a locked keyboard stays locked: nobody leaves the login by stopping it
+            if (d.sperre) refuse(r);
+            else post_work(d, QW_WORK_SHUTDOWN);
+            break;
         case FKT_WIN_LOADED: ++d.loads; post_work(d, QW_WORK_REFRESH); break;
         default: r.set_ch(uint8_t(r.ch() | ST_WIN_UNKNOWN)); break;
     }

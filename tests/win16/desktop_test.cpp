@@ -255,9 +255,7 @@ TEST_F(Desktop, ASecondQmWinEndsAtOnce) {
 TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     pc.put_file("C:\\QM\\@QM$USER.DAT", user_file("anna", "secret"));
     start("WIN");
-    run_line("WINPROBE /LOCK");
     HWND launcher = window("LAUNCHER", "Programs");
-    ASSERT_FALSE(session().window(launcher)->enabled);
     int before = -1, after = -1;
     add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         before = up::QMFKTI15(up::FKT_WIN_SHUTDOWN, 0, 0);
@@ -266,7 +264,7 @@ TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
     EXPECT_EQ(before, 0);
     EXPECT_EQ(window("QM_WIN", "QM_WIN"), 0);
-    EXPECT_TRUE(session().window(launcher)->enabled);  // what the lock disabled is enabled again
+    EXPECT_TRUE(session().window(launcher)->enabled);
     EXPECT_EQ(session().exit_code("QM_WIN"), 0);
     add_program("ASKER2", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         after = up::QMFKTI15(up::FKT_PRESENT, 0, 0);
@@ -276,6 +274,109 @@ TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     EXPECT_LT(after, 0);  // nobody answers any more
 }
 
+class LockedDesktop : public Desktop {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        for (const char* name : {"SHUT_QMW", "QMW_BYE"}) pc.install_program(std::string("C:\\QM\\") + name + ".EXE", name);
+        with_dos_controller(user_file("anna", "secret"));
+        start("WIN");
+        launcher = window("LAUNCHER", "Programs");
+        qm_win = window("QM_WIN", "QM_WIN");
+        run_line("TEXTWIN");
+        textwin = window("TEXTWIN", "TEXTWIN");
+        ASSERT_NE(textwin, 0);
+        run_line_at_launcher("QMW_BYE");
+        ASSERT_TRUE(on_screen("Keyboard: locked"));
+    }
+    // From TEXTWIN back to the launcher, then a command on its Run line.
+    void run_line_at_launcher(const std::string& command) {
+        run([this] { SetActiveWindow(launcher); });
+        run_line(command);
+    }
+    // The login is in front and has the keys; every other window is disabled.
+    void expect_login_in_front(const std::string& after) {
+        ASSERT_NE(window("QM_WIN", "QM_WIN"), 0) << after;
+        EXPECT_TRUE(on_screen("Log in to unlock the keyboard:")) << after;
+        EXPECT_EQ(session().active(), qm_win) << after;
+        EXPECT_EQ(session().focus(), qm_win) << after;
+        EXPECT_EQ(session().z_order().front(), qm_win) << after;
+        for (HWND h : session().z_order())
+            if (h != qm_win) EXPECT_FALSE(session().window(h)->enabled) << after << ": " << session().window(h)->title;
+        EXPECT_EQ(textwin_text(), "") << after;
+    }
+    std::string textwin_text() {
+        std::string text;
+        for (HWND h : session().windows())
+            if (auto w = session().window(h); w && w->class_name == "TEXTFIELD")
+                for (const std::string& line : w->lines) text += line.substr(0, line.find_last_not_of(' ') + 1);
+        return text;
+    }
+    pc::Regs dos_state() {
+        pc::Regs state{};
+        add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+            state = up::qm_int15(up::FKT_GET_STATE);
+            return 0;
+        });
+        run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+        return state;
+    }
+    HWND launcher = 0, qm_win = 0, textwin = 0;
+};
+
+TEST_F(LockedDesktop, NoKeyLeavesTheLogin) {
+    expect_login_in_front("the lock");
+    for (const char* chord : {"alt+F4", "alt+Tab", "alt+Esc", "ctrl+Esc", "alt+Tab", "alt+F4"}) {
+        keys(chord);
+        expect_login_in_front(chord);
+    }
+    // The launcher's items and its Run line: the keys go to the login's name field.
+    keys("Up");
+    keys("Enter");
+    run_line("TEXTWIN xyz");
+    expect_login_in_front("the launcher's keys");
+    EXPECT_EQ(session().exit_code("TEXTWIN"), -1);
+    EXPECT_EQ(window("TEXTWIN", "TEXTWIN"), textwin) << "no second TEXTWIN";
+}
+
+TEST_F(LockedDesktop, ProgramsStartedMeanwhileCannotEndOrBypassIt) {
+    run([] { WinExec(GuestString("SHUT_QMW"), SW_SHOWNORMAL); });
+    EXPECT_EQ(session().exit_code("SHUT_QMW"), 0) << "function 95 is refused";
+    expect_login_in_front("SHUT_QMW");
+    BOOL left = TRUE;
+    run([&] { left = ExitWindows(0, 0); });
+    EXPECT_EQ(left, FALSE) << "QM_WIN answers WM_QUERYENDSESSION with FALSE";
+    EXPECT_TRUE(session().running());
+    // A window that comes up meanwhile is disabled too, and the login takes the front back.
+    run([] { WinExec(GuestString("WINPROBE"), SW_SHOWNORMAL); });
+    ASSERT_NE(window("WINPROBE", "WINPROBE"), 0);
+    expect_login_in_front("WINPROBE");
+    type("abc");
+    expect_login_in_front("typing after it");
+    EXPECT_TRUE(on_screen("User name: abc"));
+}
+
+TEST_F(LockedDesktop, ADosBoxMeanwhileHasTheDosControllersLogin) {
+    run([] { WinExec(GuestString("C:\\COMMAND.COM"), SW_SHOWNORMAL); });
+    ASSERT_TRUE(on_screen("C:\\>"));
+    type("x");
+    EXPECT_FALSE(on_screen("C:\\>x")) << "the DOS controller is locked too";
+    EXPECT_TRUE(on_screen("Diskerror!   User  :")) << "its login opens instead";
+    type("anna\r");
+    type("secret\r");
+    type("EXIT\r");
+    ASSERT_TRUE(on_screen("Programs")) << screen();
+    expect_login_in_front("the DOS box");
+}
+
+TEST_F(LockedDesktop, TheLoginUnlocksBothControllers) {
+    EXPECT_EQ(dos_state().dl(), 1);
+    type("anna\r");
+    type("secret\r");
+    EXPECT_TRUE(on_screen("Keyboard: free"));
+    for (HWND h : session().z_order()) EXPECT_TRUE(session().window(h)->enabled) << session().window(h)->title;
+    EXPECT_EQ(dos_state().dl(), 0);
+}
 TEST_F(Desktop, DosPromptIsAFullScreenDosBoxWithTheRealModeChain) {
     with_dos_controller();
     start("WIN");
