@@ -317,6 +317,33 @@ HWND GetParent(HWND hwnd) {
     return w ? w->parent : 0;
 }
 
+HWND GetWindow(HWND hwnd, UINT wCmd) {
+    System& s = sys();
+    Window* w = find(s, hwnd);
+    if (!w) return 0;
+    std::vector<HWND> siblings;
+    auto children_of = [&](HWND parent) {
+        std::vector<HWND> out;
+        for (auto& [h, c] : s.window_table)
+            if (!is_top_level(c) && c.parent == parent) out.push_back(h);
+        return out;
+    };
+    if (wCmd == GW_CHILD) {
+        std::vector<HWND> children = children_of(hwnd);
+        return children.empty() ? 0 : children.front();
+    }
+    siblings = is_top_level(*w) ? s.zorder : children_of(w->parent);
+    auto at = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (siblings.empty() || at == siblings.end()) return 0;
+    switch (wCmd) {
+        case GW_HWNDFIRST: return siblings.front();
+        case GW_HWNDLAST: return siblings.back();
+        case GW_HWNDNEXT: return at + 1 == siblings.end() ? 0 : *(at + 1);
+        case GW_HWNDPREV: return at == siblings.begin() ? 0 : *(at - 1);
+        default: return 0;
+    }
+}
+
 HTASK GetWindowTask(HWND hwnd) {
     Window* w = find(sys(), hwnd);
     return w && w->task ? w->task->htask : 0;

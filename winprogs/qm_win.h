@@ -5,9 +5,11 @@
 
 #include "pc/types.h"
 #include "tsr/state.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
 
-namespace win16 {
+namespace winprogs {
+
+using namespace win16;
 
 // The same capacities as the DOS controller's tables.
 constexpr int16_t QW_FILT_MAX = tsr::FILT_MAX;
@@ -127,4 +129,4 @@ int read_played_list(const char* file, uint8_t kind, uint16_t* words, int capaci
 // characters); returns how many it stored (0: a key it cannot type).
 int key_messages(uint16_t key_word, QwKeyMessage out[4]);
 
-}  // namespace win16
+}  // namespace winprogs

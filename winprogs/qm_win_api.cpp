@@ -5,9 +5,9 @@
 #include "pc/program.h"
 #include "tsr/tables.h"
 #include "up/qmfkti15.h"
-#include "win16/qm_win.h"
+#include "winprogs/qm_win.h"
 
-namespace win16 {
+namespace winprogs {
 
 namespace {
 
@@ -94,4 +94,4 @@ void qm_win_int15(pc::Regs& r) {
     pc::jump_to(d.int15_previous, r);
 }
 
-}  // namespace win16
+}  // namespace winprogs
