@@ -218,10 +218,15 @@ void play_macro(QmWinData& d) {
 
 // ---------------------------------------------------------------- lock and login
 
+// An empty login; a user logged in at QM_WIN is asked for the password only.
 void clear_login(QmWinData& d) {
     rt::mem_set(d.typed_name, 0, sizeof d.typed_name);
     rt::mem_set(d.typed_pass, 0, sizeof d.typed_pass);
     d.login_field = 0;
+    if (d.session && d.user[0]) {
+        rt::str_copy(d.typed_name, d.user, sizeof d.typed_name);
+        d.login_field = 1;
+    }
 }
 
 // Also run again whenever another window took the activation while locked
@@ -332,6 +337,8 @@ LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case QW_MSG_KEY:
             ++d.keys_reported;
             d.last_key = wParam;
+            // Locks both controllers, as the hot key does at the DOS prompt; the user stays logged in.
+            if (is_lock_hot_key(d, wParam)) QMFKTI15(FKT_SET_LOCK, 1, 0);
             refresh();
             return 0;
         case QW_MSG_DISABLED:

@@ -118,6 +118,12 @@ void qm_win_answer(QmWinData& d, pc::Regs& r);
 // The INT 15h handler: QM_WIN's entry, in the caller's context with QM_WIN's DS.
 void qm_win_int15(pc::Regs& r);
 
+// The live state word Windows can give for the hot key's shift word `entry`,
+// and whether a reported key-down is the lock hot key (never while locked or
+// without a user file).
+uint16_t windows_state_word(uint16_t entry);
+bool is_lock_hot_key(const QmWinData& d, UINT vk);
+
 // Kinds of key list playback function 82 reports.
 constexpr uint8_t PLAY_KIND_MACRO = 2;
 constexpr uint8_t PLAY_KIND_AFTER_LOGIN = 3;

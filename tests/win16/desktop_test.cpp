@@ -521,3 +521,89 @@ TEST_F(Desktop, ADosProgramInADosBoxSeesOnlyTheDosController) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lock hot key on the Windows desktop, set in both controllers.
+class HotKeyDesktop : public Desktop {
+protected:
+    static constexpr uint8_t SCAN_L = 0x26;
+    void SetUp() override {
+        Desktop::SetUp();
+        for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+        with_dos_controller(user_file("anna", "secret"));
+        start("WIN");
+    }
+    void set_hot_key(uint16_t shift_word) {
+        add_program("HOTKEY", [shift_word](HINSTANCE, HINSTANCE, LPSTR, INT) {
+            return up::QMFKTI15(up::FKT_HOTKEY_SET, SCAN_L, shift_word);
+        });
+        run([] { WinExec(GuestString("HOTKEY"), SW_SHOWNORMAL); });
+        ASSERT_EQ(session().exit_code("HOTKEY"), 0);
+    }
+    uint8_t dos_lock() {
+        pc::Regs state{};
+        add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+            state = up::qm_int15(up::FKT_GET_STATE);
+            return 0;
+        });
+        run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+        return state.dl();
+    }
+};
+
+struct HotKeyCase {
+    const char* name;
+    uint16_t shift_word;
+    const char* chord;
+    bool locks;
+};
+
+class HotKeyCases : public HotKeyDesktop, public ::testing::WithParamInterface<HotKeyCase> {};
+
+TEST_P(HotKeyCases, LocksBothControllersOnlyForItsKeys) {
+    const HotKeyCase& c = GetParam();
+    set_hot_key(c.shift_word);
+    keys(c.chord);
+    EXPECT_EQ(on_screen("Keyboard: locked"), c.locks) << screen();
+    EXPECT_EQ(dos_lock(), c.locks ? 1 : 0);
+    if (c.locks) EXPECT_EQ(session().active(), window("QM_WIN", "QM_WIN"));
+}
+
+// Windows has one virtual key for each pair: a hot key with one side of Ctrl,
+// Shift or Alt is pressed with either side.
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, HotKeyCases,
+    ::testing::Values(HotKeyCase{"LeftCtrl", 0x4020, "ctrl+l", true}, HotKeyCase{"LeftCtrlByTheRight", 0x4020, "rctrl+l", true},
+                      HotKeyCase{"RightCtrlByTheLeft", 0x4010, "lctrl+l", true},
+                      HotKeyCase{"LeftShiftByTheRight", 0x0802, "rshift+l", true},
+                      HotKeyCase{"LeftAlt", 0x2008, "alt+l", true}, HotKeyCase{"RightAltByTheLeft", 0x1004, "lalt+l", true},
+                      HotKeyCase{"CtrlWithoutIt", 0x4020, "l", false}, HotKeyCase{"AnotherModifier", 0x4020, "alt+l", false},
+                      HotKeyCase{"CtrlNotWanted", 0x4000, "ctrl+l", false}, HotKeyCase{"NoModifierCared", 0x0000, "shift+l", true},
+                      HotKeyCase{"AnotherKey", 0x4020, "ctrl+k", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HotKeyDesktop, LocksWithTextwinActiveAndAsksTheUserLoggedInOnlyForThePassword) {
+    set_hot_key(0x4020);
+    // A log-off and a login at QM_WIN first, so that it knows the user.
+    run_line("WINPROBE /LOCK");
+    type("anna\r");
+    type("secret\r");
+    ASSERT_TRUE(on_screen("User: anna"));
+    run([] { WinExec(GuestString("TEXTWIN"), SW_SHOWNORMAL); });
+    HWND textwin = window("TEXTWIN", "TEXTWIN");
+    ASSERT_EQ(session().active(), textwin);
+    keys("ctrl+l");
+    EXPECT_TRUE(on_screen("Keyboard: locked"));
+    EXPECT_EQ(dos_lock(), 1);
+    EXPECT_EQ(session().active(), window("QM_WIN", "QM_WIN"));
+    EXPECT_FALSE(session().window(textwin)->enabled);
+    EXPECT_TRUE(on_screen("User name: anna"));
+    EXPECT_TRUE(on_screen("Password:"));
+    type("secret\r");
+    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_EQ(dos_lock(), 0);
+    EXPECT_TRUE(session().window(textwin)->enabled);
+}
+
+}  // namespace
