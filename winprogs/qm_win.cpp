@@ -321,7 +321,9 @@ void do_work(QmWinData& d) {
 
 LRESULT notify(QmWinData& d, WPARAM wParam, LPARAM code) {
     switch (code) {
-        case 1: return wParam != 0 ? 1 : 0;  // the disabled-window check only for a real last focus
+        // The disabled-window check only for a last focus window that still
+        // exists: IsWindowEnabled of a closed one is FALSE too.
+        case 1: return wParam != 0 && IsWindow(HWND(wParam)) ? 1 : 0;
         case 2: ++d.focus_notices; break;
         case 3: ++d.disabled_failed; break;
         case 4: ++d.windows_closed; break;

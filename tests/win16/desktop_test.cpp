@@ -443,20 +443,41 @@ TEST_F(Desktop, TheLauncherAnnouncesEveryClosedWindowOfAnotherTask) {
 TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
     start("WIN");
     HWND qm_win = window("QM_WIN", "QM_WIN");
-    LRESULT wants_check = -1, no_last_focus = -1;
+    HWND launcher = window("LAUNCHER", "Programs");
+    run_line("TEXTWIN");
+    HWND closed = window("TEXTWIN", "TEXTWIN");
+    keys("alt+F4");
+    ASSERT_EQ(window("TEXTWIN", "TEXTWIN"), 0);
+    LRESULT wants_check = -1, no_last_focus = -1, gone = -1;
     run([&] {
         PostMessage(qm_win, WM_USER + 1, 0x58, 1234);   // a key
         PostMessage(qm_win, WM_USER + 1, 0x10, 1300);
         PostMessage(qm_win, WM_USER + 2, 0xFFFF, 0);    // the focus window is disabled
         PostMessage(qm_win, WM_USER + 3, 0, 4);         // a window closed
-        wants_check = SendMessage(qm_win, WM_USER + 3, 0x0123, 1);
+        wants_check = SendMessage(qm_win, WM_USER + 3, launcher, 1);
         no_last_focus = SendMessage(qm_win, WM_USER + 3, 0, 1);
-        SendMessage(qm_win, WM_USER + 3, 0x0123, 2);     // the focus was repaired
+        gone = SendMessage(qm_win, WM_USER + 3, closed, 1);
+        SendMessage(qm_win, WM_USER + 3, launcher, 2);     // the focus was repaired
     });
     EXPECT_EQ(wants_check, 1);
     EXPECT_EQ(no_last_focus, 0);
+    EXPECT_EQ(gone, 0) << "a window that was closed is not disabled";
     EXPECT_TRUE(on_screen("Last key: 10h   keys reported: 2"));
     EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
+    EXPECT_TRUE(on_screen("Windows closed: 1"));
+}
+
+// The keyboard library's own disabled-window check, end to end: the last
+// focus window closed with Alt+F4 is gone, not disabled.
+TEST_F(Desktop, AClosedLastFocusWindowBringsNoDisabledNotice) {
+    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+    start("WIN");
+    run_line("TEXTWIN");
+    type("ab");
+    keys("alt+F4");
+    ASSERT_EQ(window("TEXTWIN", "TEXTWIN"), 0);
+    type("c");  // a paint of the launcher, then a key with the launcher focused
+    EXPECT_TRUE(on_screen("Disabled: 0"));
     EXPECT_TRUE(on_screen("Windows closed: 1"));
 }
 
