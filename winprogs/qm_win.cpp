@@ -57,7 +57,8 @@ int status_lines(const QmWinData& d, Line (&lines)[WINDOW_H - 2]) {
         return l;
     };
     put(next(), d.dos_present ? "DOS controller: present" : "DOS controller: absent");
-    put(next(), d.sperre ? "Keyboard: locked" : "Keyboard: free");
+    // Without a user file nobody could log in again: nothing locks.
+    put(next(), d.nouser ? "Locking off: no user file" : d.sperre ? "Keyboard: locked" : "Keyboard: free");
     Line& user = next();
     put(user, "User: ");
     put(user, d.user[0] ? d.user : d.session ? "logged in" : "nobody");
@@ -78,7 +79,7 @@ int status_lines(const QmWinData& d, Line (&lines)[WINDOW_H - 2]) {
     put(closed, "Windows closed: "), put_number(closed, d.windows_closed);
     if (d.confirm_stop) put(next(), "Stop QM_WIN? Enter: yes  Esc: no");
     if (d.sperre) {
-        put(next(), d.nouser ? "" : "Log in to unlock the keyboard:");
+        put(next(), "Log in to unlock the keyboard:");
         Line& name = next();
         put(name, "User name: "), put(name, d.typed_name);
         put(next(), d.login_field == 1 ? "Password: " : "");

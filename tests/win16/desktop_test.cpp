@@ -81,7 +81,7 @@ TEST_F(Desktop, LauncherActiveAndQmWinShownWithoutActivation) {
     EXPECT_EQ(session().active(), launcher);
     EXPECT_EQ(session().focus(), launcher);
     EXPECT_TRUE(on_screen("DOS controller: absent"));
-    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
     EXPECT_TRUE(on_screen("Windows closed: 0"));
     EXPECT_TRUE(on_screen("TEXTWIN    text window"));
     EXPECT_TRUE(on_screen("Exit Windows"));
@@ -465,6 +465,28 @@ TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
     EXPECT_TRUE(on_screen("Last key: 10h   keys reported: 2"));
     EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
     EXPECT_TRUE(on_screen("Windows closed: 1"));
+}
+
+// Without a user file nobody could log in again: neither function 28 nor the
+// hot key locks, and QM_WIN's window says so.
+TEST_F(Desktop, WithoutAUserFileNothingLocksAndQmWinSaysWhy) {
+    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+    start("WIN");
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
+    EXPECT_FALSE(on_screen("Keyboard: free"));
+    int set = -1;
+    add_program("HOTKEY", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        set = up::QMFKTI15(up::FKT_HOTKEY_SET, 0x26, 0x4020);
+        return 0;
+    });
+    run([] { WinExec(GuestString("HOTKEY"), SW_SHOWNORMAL); });
+    EXPECT_EQ(set, 0) << "function 24 succeeds and changes nothing";
+    keys("ctrl+l");
+    run_line("WINPROBE /LOCK");
+    EXPECT_TRUE(on_screen("Lock: 0"));
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
+    EXPECT_FALSE(on_screen("Log in to unlock the keyboard:"));
+    for (HWND h : session().z_order()) EXPECT_TRUE(session().window(h)->enabled) << session().window(h)->title;
 }
 
 // The keyboard library's own disabled-window check, end to end: the last
