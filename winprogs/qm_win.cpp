@@ -236,6 +236,9 @@ void lock_windows(QmWinData& d) {
     if (!d.windows_locked) clear_login(d), d.login_failed = 0;
     d.windows_locked = 1;
     d.confirm_stop = 0;
+    // Keys still to be typed would go to the login now.
+    d.type_next = d.type_count = d.key_next = d.key_count = 0;
+    stop_timer(d);
     ShowWindow(d.hwnd, SW_SHOWNORMAL);
     SetActiveWindow(d.hwnd);
     SetFocus(d.hwnd);
@@ -309,7 +312,7 @@ void answer_stop(QmWinData& d, WPARAM vk) {
 void do_work(QmWinData& d) {
     uint8_t work = d.work;
     d.work = 0;
-    if (work & QW_WORK_SHUTDOWN) {
+    if (work & QW_WORK_SHUTDOWN && !d.sperre) {  // a lock that came meanwhile stands
         DestroyWindow(d.hwnd);
         return;
     }
