@@ -89,6 +89,15 @@ TEST_F(Desktop, LauncherActiveAndQmWinShownWithoutActivation) {
     EXPECT_EQ(screen_cell(1, 38) & 0xFF, 0xDA);  // QM_WIN: single frame
 }
 
+TEST_F(Desktop, CtrlEscBringsTheLauncherToTheFrontAsTheTaskListDoes) {
+    start("WIN");
+    run_line("TEXTWIN");
+    ASSERT_EQ(session().active(), window("TEXTWIN", "TEXTWIN"));
+    keys("ctrl+Esc");
+    EXPECT_EQ(session().active(), window("LAUNCHER", "Programs"));
+    EXPECT_EQ(session().z_order().front(), window("LAUNCHER", "Programs"));
+}
+
 TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     start("WIN");
     run_line("TEXTWIN");
