@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "pc/dos.h"
 #include "pc/memory.h"
 #include "pc/program.h"
@@ -343,6 +346,17 @@ TEST_F(Shell, DirListsNamesSizesAndCounts) {
     EXPECT_NE(console().find("File not found"), std::string::npos);
     shell("DIR D:\\");  // the volume line names the drive listed
     EXPECT_NE(console().find(" Volume in drive D"), std::string::npos);
+}
+
+// A folder of more than 4,096 entries is listed whole (DIR once stopped there
+// and gave that count as the folder's).
+TEST_F(Shell, DirListsAFolderOfThousandsOfFilesWhole) {
+    std::filesystem::create_directories(pc.drive() / "BIG");
+    for (int i = 0; i < 4200; ++i) std::ofstream(pc.drive() / "BIG" / ("F" + std::to_string(i) + ".TXT")) << "x";
+    shell("DIR C:\\BIG > C:\\OUT.TXT");
+    std::string listing = file("C:\\OUT.TXT");
+    EXPECT_NE(listing.find("     4202 file(s)          4,200 bytes"), std::string::npos) << listing.substr(listing.size() - 200);
+    EXPECT_NE(listing.find("F4199    TXT"), std::string::npos);
 }
 
 TEST_F(Shell, DelRemovesMatchesAndAsksBeforeEverything) {
