@@ -45,7 +45,9 @@ void drop_hooks_of(System& s, sim::Instance* owner, bool count) {
     purge_hooks(s);
 }
 
-void call_getmessage_hooks(System& s, pc::FarPtr msg) { call_from(s, 0, HC_ACTION, 0, LPARAM(far_to_dword(msg))); }
+void call_getmessage_hooks(System& s, pc::FarPtr msg, UINT flags) {
+    call_from(s, 0, HC_ACTION, WPARAM(flags), LPARAM(far_to_dword(msg)));
+}
 
 HHOOK SetWindowsHook(INT idHook, FARPROC lpfn) {
     System& s = sys();

@@ -249,9 +249,11 @@ bool paint_pending(System& s, Task& t);
 bool timer_due(System& s, Task& t);
 bool has_message_for(System& s, Task& t);  // what its GetMessage waits for is there
 void serve_sent(System& s, Task& t);
+void answer(System& s, SentMessage& sm, LRESULT result);  // its sender may go on
 
 // ---- hooks (hooks.cpp)
-void call_getmessage_hooks(System& s, pc::FarPtr msg);
+// wParam: the PM_* flags of the retrieval (PM_REMOVE for GetMessage).
+void call_getmessage_hooks(System& s, pc::FarPtr msg, UINT flags);
 void drop_hooks_of(System& s, sim::Instance* owner, bool count);
 void purge_hooks(System& s);
 
@@ -265,6 +267,8 @@ UINT win_exec(System& s, const std::string& command_line, INT show);
 // ---- keyboard (keyboard.cpp)
 void keyboard_interrupt(pc::Regs& r);  // the protected-mode INT 09h handler
 void update_key_state(System& s, const KeyEvent& e);
+// After a DOS session: the key state as the BIOS shift flags say, nothing else held.
+void key_state_from_bios(System& s);
 bool translate_key(System& s, UINT vk, bool sys_key, MSG& out);
 
 }  // namespace win16

@@ -149,7 +149,10 @@ void run_task(System& s, Task& t) {
 void end_task(System& s, Task& t) {
     t.ended = true;
     destroy_windows_of(s, t);
-    for (SentMessage* sm : t.sent) sm->done = true;  // their senders get 0
+    // What it was serving and what waits for it: their senders get 0.
+    for (SentMessage* sm = t.serving; sm; sm = sm->outer) answer(s, *sm, 0);
+    t.serving = nullptr;
+    for (SentMessage* sm : t.sent) answer(s, *sm, 0);
     t.sent.clear();
     t.posted.clear();
     t.timers.clear();

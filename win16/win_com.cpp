@@ -60,6 +60,7 @@ void run_dos_session(System& s, const std::string& program, const std::string& t
         pc::dos_exec(run.c_str(), dos_tail.c_str());
     }
     install_protected_mode(s);
+    key_state_from_bios(s);
     s.dirty_ = true;
 }
 
