@@ -123,6 +123,7 @@ TEST_F(Queues, ATaskWaitingInSendMessageServesWhatIsSentToIt) {
 // and its sender goes on.
 TEST_F(Queues, ATaskEndingWhileItServesASentMessageReleasesItsSender) {
     start_both();
+    run([this] { SetActiveWindow(a); });  // nothing else wakes the sender when b goes
     bool returned = false;
     LRESULT got = -1;
     probe_log().answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
