@@ -55,7 +55,8 @@ bool retrieve(System& s, Task& t, HWND filter, UINT min, UINT max, bool remove, 
         if (!for_window(s, it->hwnd, filter) && !(it->hwnd == 0 && !filter)) continue;
         if (!in_range(it->message, min, max)) continue;
         out = *it;
-        if (remove) t.posted.erase(it);
+        if (remove && it == t.posted.begin()) t.posted.pop_front();
+        else if (remove) t.posted.erase(it);
         return true;
     }
     if (t.quit && in_range(WM_QUIT, min, max)) {

@@ -191,6 +191,7 @@ public:
 
     std::vector<Hook> hook_chain;  // newest first
     int hook_walks = 0;
+    int hook_tombstones = 0;  // removed hooks still in the chain
     HHOOK next_hook_id = 0x48480001;
     std::vector<std::string> atoms;  // RegisterWindowMessage: C000h + index
 

@@ -26,6 +26,7 @@ void reset(System& s) {
     s.classes.clear();
     s.hook_chain.clear();
     s.hook_walks = 0;
+    s.hook_tombstones = 0;
     s.atoms.clear();
     s.libraries.clear();
     s.unlocks.clear();
@@ -99,6 +100,7 @@ void end_session(System& s) {
     kill_tasks(s);
     free_all_libraries(s);
     s.hook_chain.clear();
+    s.hook_tombstones = 0;
     remove_protected_mode(s);
     s.running_ = false;
     s.m.windows_running = false;
