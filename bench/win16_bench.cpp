@@ -125,8 +125,8 @@ constexpr int RUNS = 10000, BATCH = 1000;
 size_t heap_in_use() { return mallinfo2().uordblks; }
 
 // 10,000 runs of a Windows program that ends at once, 1,000 per request of
-// the system: the heap the session holds and the time per run, first batch
-// against the last.
+// the system: the heap the session holds and the time per run, the second
+// thousand (the first warms the host's caches and allocator) against the last.
 void BM_WindowsProgramRuns(benchmark::State& state) {
     for (auto _ : state) {
         BareSession s;
@@ -137,7 +137,7 @@ void BM_WindowsProgramRuns(benchmark::State& state) {
         });
         s.pc.start("WIN IDLE");
         int started = 0;
-        double first = 0, last = 0;
+        double second = 0, last = 0;
         size_t heap_after_first = 0;
         for (int batch = 0; batch < RUNS / BATCH; ++batch) {
             auto start = WallClock::now();
@@ -146,16 +146,17 @@ void BM_WindowsProgramRuns(benchmark::State& state) {
             });
             s.pc.run_until_idle();
             double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
-            if (batch == 0) first = seconds, heap_after_first = heap_in_use();
+            if (batch == 0) heap_after_first = heap_in_use();
+            if (batch == 1) second = seconds;
             last = seconds;
         }
         size_t heap_after_all = heap_in_use();
         if (started != RUNS || s.session().exit_code("NOOP") != 7)
             return state.SkipWithError("not every run started and ended with its exit code");
         state.SetIterationTime(last);
-        state.counters["first_1000_us_per_run"] = first * 1e6 / BATCH;
+        state.counters["second_1000_us_per_run"] = second * 1e6 / BATCH;
         state.counters["last_1000_us_per_run"] = last * 1e6 / BATCH;
-        state.counters["last_over_first"] = last / first;
+        state.counters["last_over_second"] = last / second;
         state.counters["heap_bytes_per_run_after_the_first_1000"] =
             (double(heap_after_all) - double(heap_after_first)) / (RUNS - BATCH);
     }

@@ -140,6 +140,7 @@ public:
 private:
     Task* receiver_;
     Task* sender_;
+    TaskPin pin_{receiver_};
     SentMessage* sm_;
     SentMessage* outer_ = nullptr;
 };

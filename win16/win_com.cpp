@@ -16,6 +16,8 @@ namespace {
 
 void reset(System& s) {
     s.task_list.clear();
+    s.ended_tasks.clear();
+    s.history.clear();
     s.current = nullptr;
     s.directed.clear();
     s.round_robin = 0;
@@ -75,6 +77,7 @@ void serve_requests(System& s) {
 
 void session_loop(System& s) {
     while (!s.exit_requested) {
+        release_ended_tasks(s);
         serve_requests(s);
         if (s.exit_requested) break;
         if (scheduler_turn(s)) continue;
@@ -98,6 +101,7 @@ void end_session(System& s) {
     for (HWND h : tops)
         if (find(s, h)) send_to(s, h, WM_ENDSESSION, TRUE, 0);
     kill_tasks(s);
+    release_ended_tasks(s);
     free_all_libraries(s);
     s.hook_chain.clear();
     s.hook_tombstones = 0;
