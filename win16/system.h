@@ -301,7 +301,8 @@ UINT win_exec(System& s, const std::string& command_line, INT show);
 // ---- keyboard (keyboard.cpp)
 void keyboard_interrupt(pc::Regs& r);  // the protected-mode INT 09h handler
 void update_key_state(System& s, const KeyEvent& e);
-// After a DOS session: the key state as the BIOS shift flags say, nothing else held.
+// At the start and after a DOS session: the key state as the BIOS shift flags
+// say, nothing else held.
 void key_state_from_bios(System& s);
 bool translate_key(System& s, UINT vk, bool sys_key, MSG& out);
 

@@ -140,6 +140,7 @@ int win_main() {
     s.win_psp = pc::dos_get_psp();
     s.start_clock = m.now();
     pc::set_bda_word(pc::BDA_KBD_HEAD, pc::bda_word(pc::BDA_KBD_TAIL));
+    key_state_from_bios(s);  // locks switched on at the prompt stay on
     s.running_ = true;
     install_protected_mode(s);
 

@@ -155,6 +155,17 @@ TEST_F(Interrupts, AfterADosBoxTheKeyStateComesFromTheBiosShiftFlags) {
     EXPECT_EQ(DWORD(ctrl.lParam) & KF_PREVDOWN, 0u) << "a fresh press, not a repeat";
 }
 
+TEST_F(Interrupts, CapsLockSwitchedOnAtThePromptIsOnInWindows) {
+    m().mem.write8(0x400 + pc::BDA_KBD_FLAGS1, 0x40);
+    add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+    start("WIN PROBE");
+    EXPECT_EQ(session().key_state()[VK_CAPITAL], 1);
+    type_scan_codes({0x1E, 0x9E});
+    bool upper_a = false;
+    for (const MSG& msg : probe_log().retrieved) upper_a = upper_a || (msg.message == WM_CHAR && msg.wParam == 'A');
+    EXPECT_TRUE(upper_a);
+}
+
 TEST_F(Interrupts, EachTaskKeepsItsOwnCurrentDirectory) {
     pc.put_file("C:\\QM\\X.DAT", "x");
     static std::string seen_by_other;
