@@ -138,6 +138,39 @@ TEST_F(Queues, ATaskEndingWhileItServesASentMessageReleasesItsSender) {
     EXPECT_TRUE(session().running());
 }
 
+// A task that ends with a message sent to it still unserved answers it with
+// 0 too.
+TEST_F(Queues, ATaskEndingWithASentMessageUnservedReleasesItsSender) {
+    static bool quit = false;
+    quit = false;
+    add_program("QUITTER", [](HINSTANCE, HINSTANCE, LPSTR, INT) -> int {
+        win16::testing::make_probe_window("QUITTER", "Quitter", SW_SHOWNOACTIVATE);
+        for (;;) {
+            Yield();  // serves nothing sent to it
+            if (quit) pc::dos_exit(5);
+        }
+    });
+    start_both();
+    run([] { WinExec(GuestString("QUITTER"), SW_SHOWNOACTIVATE); });
+    HWND q = session().find_window("QUITTER", "Quitter");
+    ASSERT_NE(q, 0);
+    bool returned = false;
+    LRESULT got = -1;
+    probe_log().answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (h != a || msg != WM_USER + 50) return false;
+        quit = true;
+        got = SendMessage(q, WM_USER + 51, 0, 0);
+        returned = true;
+        return true;
+    };
+    run([&] { PostMessage(a, WM_USER + 50, 0, 0); });
+    EXPECT_EQ(session().exit_code("QUITTER"), 5);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(got, 0);
+    auto to_q = win16::testing::messages_to(q);
+    EXPECT_EQ(std::count(to_q.begin(), to_q.end(), WM_USER + 51), 0) << "never served";
+}
+
 // A chain of tasks each waiting in SendMessage for the next, the last ending
 // Windows: no sender runs on as if it had been answered, whichever of them
 // the session unwinds first (it unwinds in start order).
