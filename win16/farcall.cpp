@@ -61,14 +61,13 @@ uint32_t call_words(pc::FarPtr proc, const uint16_t (&pushed)[N]) {
 
 }  // namespace
 
-uint32_t call_pascal(pc::FarPtr proc, std::initializer_list<PascalArg> args) {
+uint32_t call_pascal_args(pc::FarPtr proc, const PascalArg* args, uint16_t count) {
     sim::Machine& m = sim::Machine::current();
     uint16_t pushed[64];
     size_t n = 0;
-    for (const PascalArg& a : args) {
-        if (n + 2 > std::size(pushed)) break;
-        if (a.bytes == 4) pushed[n++] = HIWORD(a.value);
-        pushed[n++] = LOWORD(a.value);
+    for (uint16_t i = 0; i < count && n + 2 <= std::size(pushed); ++i) {
+        if (args[i].bytes == 4) pushed[n++] = HIWORD(args[i].value);
+        pushed[n++] = LOWORD(args[i].value);
     }
     pc::FarPtr before = m.stack();
     push_frame(m, pushed, n);
@@ -84,27 +83,28 @@ DWORD call_hook_proc(FARPROC proc, INT code, WPARAM wParam, LPARAM lParam) {
 }
 
 PascalFrame::PascalFrame(pc::Regs& r, uint16_t arg_bytes)
-    : r_(r), m_(sim::Machine::current()), frame_(m_.stack()), bytes_(arg_bytes), next_(0) {
+    : r_(r), frame_(sim::Machine::current().stack()), bytes_(arg_bytes), next_(0) {
     uint32_t at = pc::linear(frame_) + 4;
-    if (frame_.off + 4u + bytes_ <= 0x10000u && at + bytes_ <= sim::MEMORY_SIZE) args_ = m_.mem.at(at);
+    if (frame_.off + 4u + bytes_ <= 0x10000u && at + bytes_ <= sim::MEMORY_SIZE)
+        args_ = sim::Machine::current().mem.at(at);
 }
 
 uint16_t PascalFrame::wrapped_word(uint16_t at) const {
-    return m_.mem.read16(pc::linear(pc::FarPtr{uint16_t(frame_.off + 4 + at), frame_.seg}));
+    return pc::peekw(frame_.seg, uint16_t(frame_.off + 4 + at));
 }
 
 void PascalFrame::ret(uint32_t result) {
     r_.ax = LOWORD(result);
     r_.dx = HIWORD(result);
-    m_.set_stack(pc::FarPtr{uint16_t(frame_.off + 4 + bytes_), frame_.seg});
+    sim::Machine::current().set_stack(pc::FarPtr{uint16_t(frame_.off + 4 + bytes_), frame_.seg});
 }
 
-GuestLocal::GuestLocal(uint16_t bytes) : saved_(sim::Machine::current().stack()) {
+FarLocal::FarLocal(uint16_t bytes) : saved_(sim::Machine::current().stack()) {
     at_ = pc::FarPtr{uint16_t((saved_.off - bytes) & ~1u), saved_.seg};
     sim::Machine::current().set_stack(at_);
 }
 
-GuestLocal::~GuestLocal() { sim::Machine::current().set_stack(saved_); }
+FarLocal::~FarLocal() { sim::Machine::current().set_stack(saved_); }
 
 GuestString::GuestString(const std::string& s) : local_(uint16_t(s.size() + 1)) { write_far_string(ptr(), s); }
 
@@ -123,13 +123,5 @@ void write_far_string(pc::FarPtr p, const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i) pc::pokeb(p.seg, uint16_t(p.off + i), uint8_t(s[i]));
     pc::pokeb(p.seg, uint16_t(p.off + s.size()), 0);
 }
-
-MSG read_msg(pc::FarPtr at) {
-    MSG msg{};
-    pc::far_read(at, &msg, sizeof msg);
-    return msg;
-}
-
-void write_msg(pc::FarPtr at, const MSG& msg) { pc::far_write(at, &msg, sizeof msg); }
 
 }  // namespace win16
