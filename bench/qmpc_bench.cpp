@@ -111,7 +111,9 @@ BENCHMARK(BM_ShellBootToPrompt)->Unit(benchmark::kMillisecond);
 
 
 // qmpc started with a script that waits for QM_DIA's drawn screen, against
-// qmpc started with one that waits for the prompt (the yardstick), in turns.
+// qmpc started with one that waits for the prompt (the yardstick), in turns
+// whose order alternates, so that neither always runs with the caches the
+// other left warm.
 void BM_QmDiaAgainstBoot(benchmark::State& state) {
     fs::path qmpc = qmpc_path();
     if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
@@ -125,8 +127,12 @@ void BM_QmDiaAgainstBoot(benchmark::State& state) {
         return time_process({qmpc.string(), "--script", script.string(), "--drive", drive.string()});
     };
     double boot = 0, dia = 0;
+    bool boot_first = true;
     for (auto _ : state) {
-        double b = run(boot_script), d = run(dia_script);
+        double b = 0, d = 0;
+        if (boot_first) b = run(boot_script), d = run(dia_script);
+        else d = run(dia_script), b = run(boot_script);
+        boot_first = !boot_first;
         if (b < 0 || d < 0) return state.SkipWithError("a qmpc script failed");
         boot += b;
         dia += d;

@@ -261,11 +261,11 @@ bool Machine::host_stack_below(size_t bytes) const {
     return on_cpu() && (guest_ ? guest_ : cpu_.get())->stack_left() < bytes;
 }
 
-void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
+bool Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     const Entry* e = find_entry(target);
     if (!e || !e->fn || depth_ >= MAX_NESTING || host_stack_below(CALL_STACK_RESERVE)) {
         ++stray_calls;
-        return;
+        return false;
     }
     pc::Handler fn = e->fn;
     Activity active(*this, e->owner);
@@ -276,6 +276,7 @@ void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     fn(r);
     depth_ = saved_depth;
     instance_ = saved;
+    return true;
 }
 
 void Machine::software_interrupt(uint8_t n, pc::Regs& r) {

@@ -157,7 +157,8 @@ public:
     pc::FarPtr add_entry(pc::FarPtr at, pc::Handler fn, Instance* owner);
     void remove_entries_of(Instance* owner);
     const Entry* find_entry(pc::FarPtr at) const;
-    void call_entry(pc::FarPtr target, pc::Regs& r);
+    // False when nothing ran there (a stray call, counted).
+    bool call_entry(pc::FarPtr target, pc::Regs& r);
     void software_interrupt(uint8_t n, pc::Regs& r);
     uint16_t call_as_interrupt(pc::FarPtr target, pc::Regs& r);
     pc::FarPtr vector(uint8_t n) const;
