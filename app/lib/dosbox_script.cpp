@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/lib/script_words.h"
+#include "app/lib/x_session.h"
 #include "sim/keyboard/input.h"
 #include "sim/keyboard/keychord.h"
 
@@ -24,20 +25,6 @@ constexpr auto IDLE_QUIET = 800ms;       // no new screen for this long: the mac
 constexpr auto IDLE_LIMIT = 60s;
 constexpr auto POLL = 50ms;
 
-
-// The xdotool name of a chord: its keys joined with '+'.
-std::string chord_name(const sim::KeyChord& chord) {
-    std::string name;
-    for (int i = 0; i < chord.count; ++i) {
-        const sim::KeyCode& k = chord.keys[i];
-        std::string one = k.special == sim::KeyCode::PAUSE ? "Pause"
-                          : k.special == sim::KeyCode::PRINT_SCREEN ? "Print"
-                                                                    : x_key_name(k.make, k.extended);
-        if (one.empty()) return {};
-        name += (name.empty() ? "" : "+") + one;
-    }
-    return name;
-}
 
 bool screen_has(const DosboxScreen& s, std::string_view text) {
     for (const auto& row : s.rows)
@@ -89,7 +76,7 @@ std::string DosboxScriptRunner::key(std::string_view chord_text) {
     sim::KeyChord chord;
     std::string error;
     if (sim::parse_key_spec(chord_text, chord, &error) != 0) return "bad key " + in_quotes(chord_text) + ": " + error;
-    std::string name = chord_name(chord);
+    std::string name = x_chord_name(chord);
     if (name.empty()) return "no X key for " + in_quotes(chord_text);
     return session_.press({name});
 }

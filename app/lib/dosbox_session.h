@@ -50,7 +50,4 @@ private:
     DosboxSetup setup_;
 };
 
-// The X key name of a PC key by its set-1 make code; "" when there is none.
-std::string x_key_name(unsigned char make, bool extended);
-
 }  // namespace app
