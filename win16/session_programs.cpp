@@ -1,4 +1,4 @@
-// What the session's own Windows programs share.
+// What the desktop's window procedure and message loop use.
 #include "win16/session_programs.h"
 
 #include "pc/cpu.h"
@@ -36,11 +36,6 @@ int message_loop() {
     return int(read_msg(msg.ptr()).wParam);
 }
 
-void register_session_programs() {
-    register_qm_win();
-    register_textwin();
-    register_winprobe();
-    register_desktop();
-}
+void register_session_programs() { register_desktop(); }
 
 }  // namespace win16

@@ -1,18 +1,15 @@
-// The Windows programs the session brings (the launcher, QM_WIN, TEXTWIN and
-// a probe) and the pieces of a small Windows program they share.
+// The programs the Windows session brings of its own: the desktop
+// (compositor and launcher) and the pieces of a window procedure it uses.
 #pragma once
 #include <string>
 
 #include "pc/cpu.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
 
 namespace win16 {
 
-// Registers the session's programs and the desktop (compositor and launcher).
+// Registers the desktop (compositor and launcher).
 void register_session_programs();
-void register_qm_win();
-void register_textwin();
-void register_winprobe();
 void register_desktop();
 
 using WindowProc = LRESULT (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
