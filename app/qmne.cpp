@@ -4,7 +4,9 @@
 // the names of symbols the platform files place where the loader must write:
 //   realwin_import_MODULE_ORDINAL[_...]  a far pointer to MODULE's entry ORDINAL
 //   realwin_dgroup_...                   the selector of DGROUP
-// and the exports' addresses from realwin_entry_ORDINAL.
+// and the exports' addresses from realwin_entry_ORDINAL. With --image NAME
+// the module's name, description, kind, exports, data and stack sizes come
+// from its module image, as the Windows substitute registers it.
 #include <elf.h>
 
 #include <algorithm>
@@ -16,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/catalog.h"
 #include "app/lib/ne_file.h"
+#include "win16/module.h"
 
 namespace {
 
@@ -27,8 +31,8 @@ struct Elf {
 };
 
 const char USAGE[] =
-    "usage: qmne --elf FILE --out FILE --name NAME --kind task|library [--description TEXT]\n"
-    "            [--stack BYTES] [--heap BYTES] [--data BYTES] [--export NAME@ORDINAL]...\n";
+    "usage: qmne --elf FILE --out FILE (--image NAME | --name NAME --kind task|library [--description TEXT]\n"
+    "            [--stack BYTES] [--heap BYTES] [--data BYTES] [--export NAME@ORDINAL]...)\n";
 
 int load_elf(const std::string& path, Elf& e, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -60,7 +64,7 @@ std::vector<uint8_t> section_bytes(const Elf& e, const std::string& name) {
 }
 
 struct Options {
-    std::string elf, out, name, description, kind;
+    std::string elf, out, name, description, kind, image;
     unsigned stack = 0, heap = 0, data = 0;
     std::vector<std::pair<std::string, unsigned>> exports;
 };
@@ -73,6 +77,7 @@ int parse(int argc, char** argv, Options& o) {
         if (a == "--elf") o.elf = v;
         else if (a == "--out") o.out = v;
         else if (a == "--name") o.name = v;
+        else if (a == "--image") o.image = v;
         else if (a == "--description") o.description = v;
         else if (a == "--kind") o.kind = v;
         else if (a == "--stack") o.stack = unsigned(std::stoul(v, nullptr, 0));
@@ -84,7 +89,24 @@ int parse(int argc, char** argv, Options& o) {
             o.exports.emplace_back(v.substr(0, at), unsigned(std::stoul(v.substr(at + 1))));
         } else return -1;
     }
-    return o.elf.empty() || o.out.empty() || o.name.empty() || (o.kind != "task" && o.kind != "library") ? -1 : 0;
+    if (o.elf.empty() || o.out.empty()) return -1;
+    return o.image.empty() && (o.name.empty() || (o.kind != "task" && o.kind != "library")) ? -1 : 0;
+}
+
+// The module as the catalogue registers it.
+int from_image(Options& o, std::string& error) {
+    app::register_deliverables();
+    const win16::ModuleImage* image = win16::find_module_image(o.image);
+    if (!image) return error = "no module image " + o.image, -1;
+    o.name = image->name;
+    o.description = image->description;
+    o.kind = image->kind == win16::ModuleKind::library ? "library" : "task";
+    o.stack = image->kind == win16::ModuleKind::task ? image->stack_size : 0;
+    o.heap = image->heap_size;
+    o.data = image->data_size;
+    o.exports.clear();
+    for (const win16::Export& e : image->exports) o.exports.emplace_back(e.name, e.ordinal);
+    return 0;
 }
 
 // Every fixup place holds FFFFh: the loader follows a chain of places
@@ -165,7 +187,7 @@ int main(int argc, char** argv) {
     Elf e;
     app::NeModule m;
     std::string error;
-    if (load_elf(o.elf, e, error) != 0 || build(o, e, m, error) != 0) {
+    if ((!o.image.empty() && from_image(o, error) != 0) || load_elf(o.elf, e, error) != 0 || build(o, e, m, error) != 0) {
         std::cerr << "qmne: " << o.out << ": " << error << '\n';
         return 1;
     }

@@ -24,6 +24,7 @@ namespace pc {
 void* globals() { return real_globals; }
 uint16_t code_segment() { return real::own_segment(); }
 uint16_t data_segment() { return uint16_t(real::own_segment() + real::near_offset(real_globals) / 16); }
+uint16_t globals_offset() { return 0; }
 
 }  // namespace pc
 

@@ -14,6 +14,14 @@ inline uint16_t own_segment() {
     return cs;
 }
 
+// The program's data segment register: CS = DS on DOS; the Windows build
+// shares the DOS calls of this folder and has a data segment of its own.
+inline uint16_t own_data_segment() {
+    uint16_t ds;
+    asm volatile("movw %%ds, %0" : "=r"(ds));
+    return ds;
+}
+
 }  // namespace real
 
 extern "C" {

@@ -2,7 +2,7 @@
 // far Pascal calls by ordinal through import far pointers the loader fills
 // (qmne makes a fixup of each realwin_import_MODULE_ORDINAL).
 #include "pc/realwin/realwin.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
 
 namespace win16 {
 
@@ -15,13 +15,6 @@ template <class R, class... A> R call(uint32_t slot, A... args) {
 }
 
 }  // namespace
-
-MSG read_msg(pc::FarPtr at) {
-    MSG m;
-    pc::far_read(at, &m, sizeof m);
-    return m;
-}
-void write_msg(pc::FarPtr at, const MSG& m) { pc::far_write(at, &m, sizeof m); }
 
 // ================================================================ KERNEL
 
@@ -172,6 +165,8 @@ REALWIN_IMPORT(USER, 234)
 BOOL UnhookWindowsHook(INT id, FARPROC fn) { return call<BOOL>(SLOT(USER, 234), id, fn); }
 REALWIN_IMPORT(USER, 235)
 DWORD DefHookProc(INT code, WPARAM w, LPARAM l, pc::FarPtr hook) { return call<DWORD>(SLOT(USER, 235), code, w, l, hook); }
+REALWIN_IMPORT(USER, 262)
+HWND GetWindow(HWND h, UINT cmd) { return call<HWND>(SLOT(USER, 262), h, cmd); }
 REALWIN_IMPORT(USER, 266)
 BOOL SetMessageQueue(INT n) { return call<BOOL>(SLOT(USER, 266), n); }
 REALWIN_IMPORT(USER, 471)

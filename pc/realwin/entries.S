@@ -1,12 +1,13 @@
 # The far entries of a Windows module: entry N is exported under ordinal N
-# (qmne writes the entry table from the symbols realwin_entry_N). Each pushes
+# (qmne writes the entry table from the symbols realwin_entry_N); 17-24 are
+# handed out at run time (pc::make_entry). Each pushes
 # its ordinal and goes on to realwin_export_common, which the module's kind
 # provides (task.S or library.S).
         .code16
         .section .note.GNU-stack,"",@progbits
         .section .text.realwin_entries,"ax",@progbits
         .balign 8
-        .irp n, 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16
+        .irp n, 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24
         .globl realwin_entry_\n
 realwin_entry_\n:
         pushw $\n
@@ -82,3 +83,59 @@ realwin_call_target: .long 0
 realwin_stack_top: .word realwin_stack_initial
 realwin_caller_ss: .word 0
 realwin_caller_sp: .word 0
+
+# void realwin_int_N(pc::Regs* r): software interrupt N with the registers of
+# `r` (DS and ES selectors), and the registers and flags it returns in `r`.
+# The compiled code runs with DS = SS, which gives DS back afterwards.
+        .macro int_stub n
+        .section .text.realwin_int_\n,"ax",@progbits
+        .globl realwin_int_\n
+realwin_int_\n:
+        pushl %ebp
+        pushl %ebx
+        pushl %esi
+        pushl %edi
+        movl 20(%esp), %ebx
+        pushw %ds
+        pushw %bx
+        movw 0(%bx), %ax
+        movw 4(%bx), %cx
+        movw 6(%bx), %dx
+        movw 8(%bx), %si
+        movw 10(%bx), %di
+        movw 16(%bx), %es
+        pushw 14(%bx)
+        pushw 2(%bx)
+        popw %bx
+        popw %ds
+        int $\n
+        pushfw
+        pushw %ds
+        pushw %bx
+        movw %sp, %bp
+        movw %ss, %bx
+        movw %bx, %ds
+        movw 6(%bp), %bx
+        movw %ax, 0(%bx)
+        movw %cx, 4(%bx)
+        movw %dx, 6(%bx)
+        movw %si, 8(%bx)
+        movw %di, 10(%bx)
+        movw %es, 16(%bx)
+        popw 2(%bx)
+        popw 14(%bx)
+        popw 18(%bx)
+        addw $2, %sp
+        popw %ds
+        movw %ds, %ax
+        movw %ax, %es
+        cld
+        popl %edi
+        popl %esi
+        popl %ebx
+        popl %ebp
+        retl
+        .endm
+        .irp n, 0x10,0x15,0x16,0x1A,0x21,0x2F,0x33
+        int_stub \n
+        .endr

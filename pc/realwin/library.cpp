@@ -5,9 +5,9 @@
 
 uint32_t realwin::load() {
     start_data();
-    const Export* lib_main = find_export(module.lib_main);
-    if (!lib_main) return 1;
+    if (!image.lib_main) return 1;
     const uint16_t* r = realwin_load_registers;  // DI, CX, SI, ES
     uint16_t args[5] = {r[2], r[3], r[1], ds(), r[0]};
-    return lib_main->call(far_data(args));
+    uint16_t bytes = 0;
+    return call_handler(image.lib_main, far_data(args), bytes);
 }

@@ -11,8 +11,9 @@ REALWIN_IMPORT(USER, 5)
 extern "C" __attribute__((regparm(0))) int realwin_task_start(uint32_t hInstance, uint32_t hPrevInstance,
                                                               uint32_t cmd_off, uint32_t cmd_seg, uint32_t nCmdShow) {
     realwin::start_data();
-    realwin::call_far(SLOT(KERNEL, 30), uint16_t(0));                  // WaitEvent(0)
-    realwin::call_far(SLOT(USER, 5), uint16_t(hInstance));            // InitApp
-    return realwin::module.win_main(uint16_t(hInstance), uint16_t(hPrevInstance),
-                                    pc::FarPtr{uint16_t(cmd_off), uint16_t(cmd_seg)}, int16_t(nCmdShow));
+    realwin::call_far(SLOT(KERNEL, 30), uint16_t(0));        // WaitEvent(0)
+    realwin::call_far(SLOT(USER, 5), uint16_t(hInstance));  // InitApp
+    if (!realwin::image.win_main) return 0xFF;
+    return realwin::image.win_main(uint16_t(hInstance), uint16_t(hPrevInstance),
+                                   pc::FarPtr{uint16_t(cmd_off), uint16_t(cmd_seg)}, int16_t(nCmdShow));
 }

@@ -7,7 +7,8 @@
 // "done N"; "screen" writes C:\RW\SCREEN.TXT.
 #include "pc/program.h"
 #include "pc/realwin/realwin.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
+#include "pc/winmodule.h"
 
 REALWIN_IMPORT(KERNEL, 81)   // _lclose
 REALWIN_IMPORT(KERNEL, 82)   // _lread
@@ -15,7 +16,6 @@ REALWIN_IMPORT(KERNEL, 83)   // _lcreat
 REALWIN_IMPORT(KERNEL, 84)   // _llseek
 REALWIN_IMPORT(KERNEL, 85)   // _lopen
 REALWIN_IMPORT(KERNEL, 86)   // _lwrite
-REALWIN_IMPORT(USER, 262)    // GetWindow
 REALWIN_IMPORT(USER, 286)    // GetDesktopWindow
 REALWIN_IMPORT(USER, 608)    // GetForegroundWindow
 
@@ -163,7 +163,7 @@ void start(const char* cmdline) {
     note_exits();  // a program may have ended inside WinExec
 }
 
-HWND get_window(HWND h, UINT relation) { return HWND(call_far(SLOT(USER, 262), h, relation)); }
+HWND get_window(HWND h, UINT relation) { return GetWindow(h, relation); }
 
 // Each visible top-level window's text, then its children's, one a line;
 // first the window that has the activation.
@@ -239,7 +239,7 @@ int runwin_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
         write_file_line(h, "ready");
         call_far(SLOT(KERNEL, 81), h);
     }
-    r.wc.lpfnWndProc = realwin::entry_of(ORD_WNDPROC);
+    r.wc.lpfnWndProc = pc::make_entry(&pascal_thunk<&WNDPROC>);
     r.wc.hInstance = hInstance;
     r.wc.lpszClassName = far_data(r.class_name);
     RegisterClass(far_data(&r.wc));
@@ -253,9 +253,14 @@ int runwin_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
     return 0;
 }
 
-const realwin::Export EXPORTS[] = {realwin::pascal_export<&WNDPROC>(ORD_WNDPROC)};
-const realwin::Module MODULE{&runwin_main, EXPORTS, 1, 0, sizeof(Runner), &AT_START, sizeof(Runner)};
+const Export EXPORTS[] = {{"WNDPROC", ORD_WNDPROC, &pascal_thunk<&WNDPROC>}};
+const ModuleImage IMAGE{.name = "RUNWIN",
+                        .win_main = &runwin_main,
+                        .exports = EXPORTS,
+                        .data_size = sizeof(Runner),
+                        .data_init = &AT_START,
+                        .data_init_size = sizeof(Runner)};
 
 }  // namespace
 
-const realwin::Module& realwin::module = MODULE;
+const win16::ModuleImage& realwin::image = IMAGE;

@@ -7,7 +7,8 @@
 #include "pc/program.h"
 #include "pc/realwin/helper/rwprobe.h"
 #include "pc/realwin/realwin.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
+#include "pc/winmodule.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ DWORD PROBEHK(INT code, WPARAM wParam, LPSTR lpMsg) {
 WORD INSTPROBE(HWND target, UINT trigger, UINT notice) {
     Probe& p = probe();
     p.target = target, p.trigger = trigger, p.notice = notice;
-    p.hook = SetWindowsHook(WH_GETMESSAGE, realwin::entry_of(rwprobe::ORD_PROBEHK));
+    p.hook = SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&pascal_thunk<&PROBEHK>));
     return p.hook != 0;
 }
 
-void UNINSTPROBE() { UnhookWindowsHook(WH_GETMESSAGE, realwin::entry_of(rwprobe::ORD_PROBEHK)); }
+void UNINSTPROBE() { UnhookWindowsHook(WH_GETMESSAGE, pc::make_entry(&pascal_thunk<&PROBEHK>)); }
 
 // One result by number (rwprobe::RESULT_...).
 WORD PROBERES(WORD which) {
@@ -80,18 +81,23 @@ WORD PROBERES(WORD which) {
 
 INT WEP(INT) { return 1; }
 
-const realwin::Export EXPORTS[] = {
-    realwin::pascal_export<&LIBMAIN>(rwprobe::ORD_LIBMAIN),
-    realwin::pascal_export<&PROBEHK>(rwprobe::ORD_PROBEHK),
-    realwin::pascal_export<&INSTPROBE>(rwprobe::ORD_INSTPROBE),
-    realwin::pascal_export<&UNINSTPROBE>(rwprobe::ORD_UNINSTPROBE),
-    realwin::pascal_export<&WEP>(rwprobe::ORD_WEP),
-    realwin::pascal_export<&PROBERES>(rwprobe::ORD_PROBERES),
+const Export EXPORTS[] = {
+    {"LIBMAIN", rwprobe::ORD_LIBMAIN, &pascal_thunk<&LIBMAIN>},
+    {"PROBEHK", rwprobe::ORD_PROBEHK, &pascal_thunk<&PROBEHK>},
+    {"INSTPROBE", rwprobe::ORD_INSTPROBE, &pascal_thunk<&INSTPROBE>},
+    {"UNINSTPROBE", rwprobe::ORD_UNINSTPROBE, &pascal_thunk<&UNINSTPROBE>},
+    {"WEP", rwprobe::ORD_WEP, &pascal_thunk<&WEP>},
+    {"PROBERES", rwprobe::ORD_PROBERES, &pascal_thunk<&PROBERES>},
 };
 
-const realwin::Module MODULE{nullptr, EXPORTS, sizeof EXPORTS / sizeof EXPORTS[0], rwprobe::ORD_LIBMAIN, sizeof(Probe),
-                             nullptr, 0};
+const ModuleImage IMAGE{.name = "RWPROBE",
+                        .description = "Library entry probe",
+                        .kind = ModuleKind::library,
+                        .lib_main = &pascal_thunk<&LIBMAIN>,
+                        .wep = &pascal_thunk<&WEP>,
+                        .exports = EXPORTS,
+                        .data_size = sizeof(Probe)};
 
 }  // namespace
 
-const realwin::Module& realwin::module = MODULE;
+const win16::ModuleImage& realwin::image = IMAGE;

@@ -6,7 +6,8 @@
 #include "pc/program.h"
 #include "pc/realwin/helper/rwprobe.h"
 #include "pc/realwin/realwin.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
+#include "pc/winmodule.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ uint16_t stack_segment() {
     return ss;
 }
 
-uint32_t library_call(uint16_t ordinal) {
-    return realwin::far_to_target(GetProcAddress(test().library, ordinal));
-}
+FARPROC library_entry(uint16_t ordinal) { return GetProcAddress(test().library, ordinal); }
 
 LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Test& t = test();
@@ -56,7 +55,7 @@ LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-WORD result(uint16_t which) { return WORD(realwin::call_far(library_call(rwprobe::ORD_PROBERES), WORD(which))); }
+WORD result(uint16_t which) { return WORD(call_pascal(library_entry(rwprobe::ORD_PROBERES), {word_arg(which)})); }
 
 int verdict() {
     Test& t = test();
@@ -74,13 +73,13 @@ int rwtest_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
     t.data_segment = stack_segment();
     t.library = LoadLibrary(realwin::far_data(t.library_name));
     if (t.library < 32) return rwprobe::FAIL_LOAD;
-    t.wc.lpfnWndProc = realwin::entry_of(ORD_WNDPROC);
+    t.wc.lpfnWndProc = pc::make_entry(&pascal_thunk<&WNDPROC>);
     t.wc.hInstance = hInstance;
     t.wc.lpszClassName = realwin::far_data(t.class_name);
     RegisterClass(realwin::far_data(&t.wc));
     HWND hwnd = CreateWindow(realwin::far_data(t.class_name), realwin::far_data(t.class_name), WS_OVERLAPPEDWINDOW,
                              10, 10, 200, 100, 0, 0, hInstance, NULL_FAR);
-    if (!realwin::call_far(library_call(rwprobe::ORD_INSTPROBE), hwnd, MSG_TRIGGER, MSG_NOTICE)) {
+    if (!call_pascal(library_entry(rwprobe::ORD_INSTPROBE), {word_arg(hwnd), word_arg(MSG_TRIGGER), word_arg(MSG_NOTICE)})) {
         FreeLibrary(t.library);
         return rwprobe::FAIL_INSTALL;
     }
@@ -90,15 +89,20 @@ int rwtest_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
         DispatchMessage(realwin::far_data(&t.msg));
     }
     int fails = verdict();
-    realwin::call_far(library_call(rwprobe::ORD_UNINSTPROBE));
+    call_pascal(library_entry(rwprobe::ORD_UNINSTPROBE));
     DestroyWindow(hwnd);
     FreeLibrary(t.library);
     return fails;
 }
 
-const realwin::Export EXPORTS[] = {realwin::pascal_export<&WNDPROC>(ORD_WNDPROC)};
-const realwin::Module MODULE{&rwtest_main, EXPORTS, 1, 0, sizeof(Test), &AT_START, sizeof(Test)};
+const Export EXPORTS[] = {{"WNDPROC", ORD_WNDPROC, &pascal_thunk<&WNDPROC>}};
+const ModuleImage IMAGE{.name = "RWTEST",
+                        .win_main = &rwtest_main,
+                        .exports = EXPORTS,
+                        .data_size = sizeof(Test),
+                        .data_init = &AT_START,
+                        .data_init_size = sizeof(Test)};
 
 }  // namespace
 
-const realwin::Module& realwin::module = MODULE;
+const win16::ModuleImage& realwin::image = IMAGE;

@@ -1,0 +1,40 @@
+// The platform layer's CPU calls on real Windows: software interrupts with
+// the INT instruction (protected mode has no vector table to read), flags,
+// and what a Windows program has no use for refused.
+#include "pc/cpu.h"
+
+extern "C" {
+__attribute__((regparm(0))) void realwin_int_0x10(pc::Regs* r);
+__attribute__((regparm(0))) void realwin_int_0x15(pc::Regs* r);
+__attribute__((regparm(0))) void realwin_int_0x16(pc::Regs* r);
+__attribute__((regparm(0))) void realwin_int_0x1A(pc::Regs* r);
+__attribute__((regparm(0))) void realwin_int_0x21(pc::Regs* r);
+__attribute__((regparm(0))) void realwin_int_0x2F(pc::Regs* r);
+__attribute__((regparm(0))) void realwin_int_0x33(pc::Regs* r);
+}
+
+namespace pc {
+
+void int86(uint8_t n, Regs& r) {
+    switch (n) {
+        case 0x10: return realwin_int_0x10(&r);
+        case 0x15: return realwin_int_0x15(&r);
+        case 0x16: return realwin_int_0x16(&r);
+        case 0x1A: return realwin_int_0x1A(&r);
+        case 0x21: return realwin_int_0x21(&r);
+        case 0x2F: return realwin_int_0x2F(&r);
+        case 0x33: return realwin_int_0x33(&r);
+        default: r.set_carry(true);  // not a service a Windows program calls
+    }
+}
+
+void cli() { asm volatile("cli" ::: "memory"); }
+void sti() { asm volatile("sti" ::: "memory"); }
+uint16_t save_flags() {
+    uint16_t f;
+    asm volatile("pushfw\n\tpopw %0" : "=r"(f));
+    return f;
+}
+void restore_flags(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc"); }
+
+}  // namespace pc
