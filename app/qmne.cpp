@@ -123,12 +123,14 @@ int add_fixups(const Elf& e, app::NeModule& m, std::string& error) {
             std::string rest = name.substr(imp.size());
             size_t bar = rest.find('_');
             std::string module = rest.substr(0, bar);
-            if (module != "KERNEL" && module != "USER") return error = name + ": only KERNEL and USER are imported", -1;
+            if (module != "KERNEL" && module != "USER" && module != "GDI" && module != "KEYBOARD")
+                return error = name + ": only KERNEL, USER, GDI and KEYBOARD are imported", -1;
             if (bar == std::string::npos || bar + 1 >= rest.size() || !isdigit(static_cast<unsigned char>(rest[bar + 1])))
                 return error = name + ": no ordinal", -1;
             unsigned ordinal = unsigned(std::stoul(rest.substr(bar + 1)));
-            size_t ref = size_t(std::find(m.module_references.begin(), m.module_references.end(), module) -
-                                m.module_references.begin());
+            auto at = std::find(m.module_references.begin(), m.module_references.end(), module);
+            size_t ref = size_t(at - m.module_references.begin());
+            if (at == m.module_references.end()) m.module_references.push_back(module);
             if (!chain_end(code, value, 4)) return error = name + ": the fixup's place does not hold FFFFh", -1;
             code.relocations.push_back(
                 {app::NE_ADDR_FARPTR, app::NE_REL_ORDINAL, uint16_t(value), uint16_t(ref + 1), uint16_t(ordinal)});

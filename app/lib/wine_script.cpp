@@ -46,6 +46,9 @@ std::string wine_program_name(std::string_view cmdline) {
 std::string WineScriptRunner::run_line(std::string_view line) {
     std::string_view rest = trim(line);
     if (rest.empty() || rest[0] == '#') return {};
+    // Where Wine and the Windows substitute differ, a line says for which it holds.
+    if (rest.rfind("substitute:", 0) == 0) return {};
+    if (rest.rfind("wine:", 0) == 0) rest = trim(rest.substr(5));
     std::string command = lower(first_word(rest));
     if (command == "run") return run(rest);
     if (command == "type") return type(rest);

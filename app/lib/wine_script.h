@@ -5,7 +5,8 @@
 // `key` and `type` go to the window that has the activation, `expect screen`
 // and `noscreen` look at the windows' text, `expect file` at drive C:,
 // `wait` sleeps, `idle` waits until the windows' text stays the same, and
-// `screen` prints it.
+// `screen` prints it. A line that starts with "wine:" holds only here, one
+// with "substitute:" only on the Windows substitute (where the two differ).
 #pragma once
 #include <iosfwd>
 #include <string>

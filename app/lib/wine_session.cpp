@@ -1,6 +1,7 @@
 #include "app/lib/wine_session.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -21,7 +22,8 @@ constexpr auto POLL = 50ms;
 constexpr int KEY_DELAY_MS = 80;
 
 std::vector<std::string> wine_environment(const fs::path& prefix, const std::string& display) {
-    return {"WINEPREFIX=" + prefix.string(), "DISPLAY=" + display, "WINEDEBUG=-all",
+    const char* debug = std::getenv("QMWINE_DEBUG");  // Wine's channels for the session log, e.g. +relay
+    return {"WINEPREFIX=" + prefix.string(), "DISPLAY=" + display, std::string("WINEDEBUG=") + (debug ? debug : "-all"),
             "WINEDLLOVERRIDES=mscoree,mshtml="};
 }
 

@@ -1,8 +1,12 @@
-// The KERNEL and USER functions of the Windows interface on real Windows:
-// far Pascal calls by ordinal through import far pointers the loader fills
-// (qmne makes a fixup of each realwin_import_MODULE_ORDINAL).
+// The functions of the Windows interface on real Windows: far Pascal calls by
+// ordinal through import far pointers the loader fills (qmne makes a fixup of
+// each realwin_import_MODULE_ORDINAL). All are KERNEL's and USER's but two
+// that only the system's own programs use: TextOut (GDI) and MapVirtualKey
+// (the keyboard driver).
 #include "pc/realwin/realwin.h"
+#include "pc/memory.h"
 #include "pc/windows.h"
+#include "pc/winmodule.h"
 
 namespace win16 {
 
@@ -171,5 +175,64 @@ REALWIN_IMPORT(USER, 266)
 BOOL SetMessageQueue(INT n) { return call<BOOL>(SLOT(USER, 266), n); }
 REALWIN_IMPORT(USER, 471)
 INT lstrcmpi(LPCSTR a, LPCSTR b) { return call<INT>(SLOT(USER, 471), a, b); }
+
+// ================================================================ GDI, KEYBOARD
+
+REALWIN_IMPORT(GDI, 93)
+REALWIN_IMPORT(GDI, 33)
+REALWIN_IMPORT(USER, 117)  // WindowFromDC
+REALWIN_IMPORT(USER, 25)   // GetProp
+REALWIN_IMPORT(USER, 26)   // SetProp
+REALWIN_IMPORT(USER, 268)  // GlobalAddAtom
+REALWIN_IMPORT(USER, 269)  // GlobalDeleteAtom
+REALWIN_IMPORT(USER, 271)  // GlobalGetAtomName
+
+namespace {
+
+constexpr uint16_t ROW_BYTES = 160;
+
+// While the test launcher runs (a window of class RUNWIN), what TextOut
+// draws is kept as text too: row Y of a window as the global atom in its
+// property QMROWY, so that the launcher can read back what windows show.
+void keep_row(HDC hdc, INT x, INT y, LPCSTR s, INT n) {
+    static const char launcher[] = "RUNWIN";
+    if (x < 0 || y < 0 || y > 99 || n <= 0 || !FindWindow(realwin::far_data(launcher), NULL_FAR)) return;
+    HWND hwnd = call<HWND>(SLOT(USER, 117), hdc);
+    if (!hwnd) return;
+    char prop[8] = {'Q', 'M', 'R', 'O', 'W', char('0' + y / 10), char('0' + y % 10), 0};
+    char row[ROW_BYTES];
+    uint16_t len = 0;
+    ATOM old = call<ATOM>(SLOT(USER, 25), hwnd, realwin::far_data(prop));
+    if (old) {
+        len = call<uint16_t>(SLOT(USER, 271), old, realwin::far_data(row), uint16_t(sizeof row));
+        call<ATOM>(SLOT(USER, 269), old);
+    }
+    while (len < x && len < ROW_BYTES - 1) row[len++] = ' ';
+    for (INT i = 0; i < n && x + i < ROW_BYTES - 1; ++i) {
+        row[x + i] = char(pc::peekb(s.seg, uint16_t(s.off + i)));
+        if (x + i >= len) len = uint16_t(x + i + 1);
+    }
+    row[len] = 0;
+    ATOM atom = call<ATOM>(SLOT(USER, 268), realwin::far_data(row));
+    call<BOOL>(SLOT(USER, 26), hwnd, realwin::far_data(prop), atom);
+}
+
+}  // namespace
+
+// The interface counts in character cells; GDI in pixels of the font.
+BOOL TextOut(HDC hdc, INT x, INT y, LPCSTR s, INT n) {
+    constexpr uint16_t TEXTMETRIC_BYTES = 31, AVE_CHAR_WIDTH = 10;
+    FarLocal tm(TEXTMETRIC_BYTES);
+    INT height = 16, width = 8;
+    if (call<BOOL>(SLOT(GDI, 93), hdc, tm.ptr())) {
+        height = INT(pc::peekw(tm.ptr().seg, tm.ptr().off));
+        width = INT(pc::peekw(tm.ptr().seg, uint16_t(tm.ptr().off + AVE_CHAR_WIDTH)));
+    }
+    keep_row(hdc, x, y, s, n);
+    return call<BOOL>(SLOT(GDI, 33), hdc, INT(x * width), INT(y * height), s, n);
+}
+
+REALWIN_IMPORT(KEYBOARD, 131)
+UINT MapVirtualKey(UINT code, UINT type) { return call<UINT>(SLOT(KEYBOARD, 131), code, type); }
 
 }  // namespace win16

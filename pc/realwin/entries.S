@@ -5,6 +5,7 @@
 # provides (task.S or library.S).
         .code16
         .section .note.GNU-stack,"",@progbits
+        .set CALL_ROOM, 512             # a call out's words and Windows' frames below SP
         .section .text.realwin_entries,"ax",@progbits
         .balign 8
         .irp n, 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24
@@ -38,12 +39,15 @@ realwin_far_call:
         movl 24(%ebp), %esi
         movl 28(%ebp), %ecx
         pushw realwin_stack_top
-        movw %sp, realwin_stack_top
         movw %ss, %bx
         movw %sp, %di
         movw realwin_caller_ss, %dx
         orw %dx, %dx
-        jz 2f
+        jnz 1f
+        leaw -CALL_ROOM(%di), %ax       # the call stays on this stack: entries meanwhile
+        movw %ax, realwin_stack_top     # start below it and Windows' frames
+        jmp 2f
+1:      movw %sp, realwin_stack_top     # entries meanwhile start below this frame
         cli
         movw %dx, %ss
         movw realwin_caller_sp, %sp

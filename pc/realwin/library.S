@@ -49,15 +49,18 @@ realwin_dgroup_export:
         movw %ss, %dx
         movl %esp, %ecx
         movw %dx, %fs
-        xorw %bx, %bx                   # on our own stack already: calls out stay here
+        movw realwin_stack_top, %si     # the top as this entry found it
         cmpw %ax, %dx
-        je 1f
-        cli
+        je 2f
+        cli                             # from another stack: ours, below any frame that waits
         movw %ax, %ss
-        movw realwin_stack_top, %sp
+        movw %si, %sp
         sti
-        movw %dx, %bx
-1:      movzwl %sp, %esp
+        movw %dx, %bx                   # calls out go back to the caller's stack
+        jmp 3f
+2:      xorw %bx, %bx                   # on our own stack already: calls out stay here
+3:      movzwl %sp, %esp
+        pushw %si                       # the top to give back
         pushw %dx                       # the stack to return on
         pushl %ecx
         pushw realwin_caller_ss
@@ -81,6 +84,7 @@ realwin_dgroup_export:
         popw realwin_caller_ss
         popl %ebx
         popw %si
+        popw realwin_stack_top
         cli
         movw %si, %ss
         movl %ebx, %esp

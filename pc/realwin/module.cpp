@@ -43,6 +43,8 @@ uint64_t realwin_export(uint32_t ordinal, uint32_t args_seg, uint32_t args_off) 
 
 namespace realwin {
 
+pc::Handler dynamic_handler(uint16_t k) { return k < DYNAMIC_ENTRIES ? dynamic[k] : nullptr; }
+
 uint16_t ds() {
     uint16_t v;
     asm volatile("movw %%ds, %0" : "=r"(v));

@@ -9,10 +9,11 @@
 #include "pc/winmodule.h"
 
 // An import by ordinal: a far pointer in the code that the loader fills, and
-// its place as realwin_far_call takes it.
+// its place as realwin_far_call takes it. Any file may import what another
+// does: one of the same places is kept (a weak symbol).
 #define REALWIN_IMPORT(mod, ord)                                                        \
     asm(".pushsection .text.realwin_import_" #mod "_" #ord ",\"ax\",@progbits\n"         \
-        ".globl realwin_import_" #mod "_" #ord "\nrealwin_import_" #mod "_" #ord ":\n" \
+        ".weak realwin_import_" #mod "_" #ord "\nrealwin_import_" #mod "_" #ord ":\n"  \
         ".word 0xFFFF, 0\n.popsection");                                                 \
     extern "C" char realwin_import_##mod##_##ord[];
 #define SLOT(mod, ord) uint32_t(reinterpret_cast<uintptr_t>(realwin_import_##mod##_##ord))
@@ -27,6 +28,12 @@ extern const win16::ModuleImage& image;
 // exporting them).
 constexpr uint16_t FIRST_DYNAMIC_ENTRY = 17;
 constexpr uint16_t DYNAMIC_ENTRIES = 8;
+
+// The handler of run-time entry K (0 to DYNAMIC_ENTRIES - 1); nullptr for none.
+pc::Handler dynamic_handler(uint16_t k);
+// The interrupt entry for run-time entry K's handler, and back.
+pc::FarPtr interrupt_entry(uint16_t k);
+bool is_interrupt_entry(pc::FarPtr p, uint16_t& k);
 
 // The far address of entry `ordinal` of this module.
 pc::FarPtr entry_of(uint16_t ordinal);

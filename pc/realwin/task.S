@@ -3,8 +3,15 @@
 # is entered on that stack and sets DS from SS.
         .code16
         .section .note.GNU-stack,"",@progbits
+
+# The stack of interrupt entries reached from other tasks' stacks (a
+# handler's compiled code needs DS = SS); while the task waits in a call
+# out, they start below its frame instead.
+        .section .realwin_stack,"aw",@nobits
+        .balign 16
+        .space 2048
         .globl realwin_stack_initial
-        .set realwin_stack_initial, 0
+realwin_stack_initial:
 
         .section .text.realwin_start,"ax",@progbits
         .globl _start

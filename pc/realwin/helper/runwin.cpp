@@ -17,6 +17,8 @@ REALWIN_IMPORT(KERNEL, 84)   // _llseek
 REALWIN_IMPORT(KERNEL, 85)   // _lopen
 REALWIN_IMPORT(KERNEL, 86)   // _lwrite
 REALWIN_IMPORT(USER, 286)    // GetDesktopWindow
+REALWIN_IMPORT(USER, 25)     // GetProp
+REALWIN_IMPORT(USER, 271)    // GlobalGetAtomName
 REALWIN_IMPORT(USER, 608)    // GetForegroundWindow
 
 extern "C" {
@@ -165,7 +167,26 @@ void start(const char* cmdline) {
 
 HWND get_window(HWND h, UINT relation) { return GetWindow(h, relation); }
 
-// Each visible top-level window's text, then its children's, one a line;
+// The rows a window drew with TextOut, as the platform keeps them while
+// this launcher runs (properties QMROW00 to QMROW99 naming global atoms).
+void write_rows(int16_t h, HWND w) {
+    Runner& r = runner();
+    char prop[8] = {'Q', 'M', 'R', 'O', 'W', '0', '0', 0};
+    for (int y = 0; y < 100; ++y) {
+        prop[5] = char('0' + y / 10), prop[6] = char('0' + y % 10);
+        ATOM atom = ATOM(call_far(SLOT(USER, 25), w, far_data(prop)));
+        if (!atom) continue;
+        r.text[0] = 0;
+        call_far(SLOT(USER, 271), atom, far_data(r.text), uint16_t(sizeof r.text));
+        r.line[0] = 0;
+        append(r.line, sizeof r.line, "  |");
+        append(r.line, sizeof r.line, r.text);
+        write_file_line(h, r.line);
+    }
+}
+
+// Each visible top-level window's text and the rows it drew, then its
+// children's text, one a line;
 // first the window that has the activation.
 void write_screen() {
     Runner& r = runner();
@@ -181,6 +202,7 @@ void write_screen() {
         if (!IsWindowVisible(w)) continue;
         GetWindowText(w, far_data(r.text), sizeof r.text);
         write_file_line(h, r.text);
+        write_rows(h, w);
         for (HWND c = get_window(w, GW_CHILD); c; c = get_window(c, GW_HWNDNEXT)) {
             GetWindowText(c, far_data(r.text), sizeof r.text);
             r.line[0] = 0;
