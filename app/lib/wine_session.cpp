@@ -122,24 +122,30 @@ std::string WineSession::screen(std::vector<std::string>& lines) {
 }
 
 // Keys typed while a window appears are lost: wait until the launcher sees
-// an active window, then give it the X focus.
+// a window, then give the X focus to the one that has the activation, or
+// (when Wine gives none the activation, as to a task's first window when no
+// window manager runs) to the topmost one, clicked into first so that Wine
+// activates it.
 std::string WineSession::focus_active() {
     std::string title;
-    for (auto until = Clock::now() + ANSWER_LIMIT; Clock::now() < until; std::this_thread::sleep_for(POLL)) {
+    bool activate = false;
+    for (auto until = Clock::now() + ANSWER_LIMIT; title.empty() && Clock::now() < until; std::this_thread::sleep_for(POLL)) {
         std::vector<std::string> lines;
         if (std::string e = screen(lines); !e.empty()) return e;
         const std::string active = "active: ";
-        if (lines[0].rfind(active, 0) == 0 && lines[0].size() > active.size()) {
-            title = lines[0].substr(active.size());
-            break;
-        }
+        if (lines[0].rfind(active, 0) == 0 && lines[0].size() > active.size()) title = lines[0].substr(active.size());
+        for (size_t i = 1; title.empty() && i < lines.size(); ++i)
+            if (!lines[i].empty() && lines[i][0] != ' ') title = lines[i], activate = true;
     }
-    if (title.empty()) return "no window has the activation";
+    if (title.empty()) return "no window to type into";
     std::string ids;
-    std::string pattern = "^" + title + "$";
-    if (std::string e = run_xdotool(display_, setup_.work, {"search", "--name", pattern}, &ids); !e.empty())
+    if (std::string e = run_xdotool(display_, setup_.work, {"search", "--name", "^" + title + "$"}, &ids); !e.empty())
         return "no X window named " + title;
     std::string id = ids.substr(0, ids.find('\n'));
+    if (activate) {
+        if (std::string e = run_xdotool(display_, setup_.work, {"mousemove", "--window", id, "20", "30"}); !e.empty()) return e;
+        if (std::string e = run_xdotool(display_, setup_.work, {"click", "1"}); !e.empty()) return e;
+    }
     return run_xdotool(display_, setup_.work, {"windowfocus", "--sync", id});
 }
 

@@ -56,6 +56,25 @@ UINT WinExec(LPCSTR cmd, UINT show) { return call<UINT>(SLOT(KERNEL, 166), cmd, 
 
 // ================================================================ USER
 
+namespace {
+
+// Windows places and sizes windows in pixels; the interface in character
+// cells of the system font (8 by 16 pixels on VGA).
+constexpr INT CELL_W = 8, CELL_H = 16;
+INT to_x(INT cells) { return cells == CW_USEDEFAULT ? cells : INT(cells * CELL_W); }
+INT to_y(INT cells) { return cells == CW_USEDEFAULT ? cells : INT(cells * CELL_H); }
+
+void rect_to_cells(pc::FarPtr r) {
+    for (uint16_t i = 0; i < 4; ++i) {
+        auto at = uint16_t(r.off + 2 * i);
+        auto v = int16_t(pc::peekw(r.seg, at));
+        pc::pokew(r.seg, at, uint16_t(i % 2 == 0 ? v / CELL_W : v / CELL_H));
+    }
+}
+
+}  // namespace
+
+
 REALWIN_IMPORT(USER, 6)
 void PostQuitMessage(INT code) { call<UINT>(SLOT(USER, 6), code); }
 REALWIN_IMPORT(USER, 7)
@@ -75,9 +94,15 @@ HWND GetFocus() { return call<HWND>(SLOT(USER, 23)); }
 REALWIN_IMPORT(USER, 31)
 BOOL IsIconic(HWND h) { return call<BOOL>(SLOT(USER, 31), h); }
 REALWIN_IMPORT(USER, 32)
-void GetWindowRect(HWND h, pc::FarPtr r) { call<UINT>(SLOT(USER, 32), h, r); }
+void GetWindowRect(HWND h, pc::FarPtr r) {
+    call<UINT>(SLOT(USER, 32), h, r);
+    rect_to_cells(r);
+}
 REALWIN_IMPORT(USER, 33)
-void GetClientRect(HWND h, pc::FarPtr r) { call<UINT>(SLOT(USER, 33), h, r); }
+void GetClientRect(HWND h, pc::FarPtr r) {
+    call<UINT>(SLOT(USER, 33), h, r);
+    rect_to_cells(r);
+}
 REALWIN_IMPORT(USER, 34)
 BOOL EnableWindow(HWND h, BOOL enable) { return call<BOOL>(SLOT(USER, 34), h, enable); }
 REALWIN_IMPORT(USER, 35)
@@ -93,7 +118,8 @@ void EndPaint(HWND h, pc::FarPtr ps) { call<UINT>(SLOT(USER, 40), h, ps); }
 REALWIN_IMPORT(USER, 41)
 HWND CreateWindow(LPCSTR cls, LPCSTR title, DWORD style, INT x, INT y, INT w, INT hgt, HWND parent, HMENU menu,
                   HINSTANCE inst, LPVOID param) {
-    return call<HWND>(SLOT(USER, 41), cls, title, style, x, y, w, hgt, parent, menu, inst, param);
+    return call<HWND>(SLOT(USER, 41), cls, title, style, to_x(x), to_y(y), to_x(w), to_y(hgt), parent, menu, inst,
+                      param);
 }
 REALWIN_IMPORT(USER, 42)
 BOOL ShowWindow(HWND h, INT show) { return call<BOOL>(SLOT(USER, 42), h, show); }
@@ -109,7 +135,7 @@ REALWIN_IMPORT(USER, 53)
 BOOL DestroyWindow(HWND h) { return call<BOOL>(SLOT(USER, 53), h); }
 REALWIN_IMPORT(USER, 56)
 BOOL MoveWindow(HWND h, INT x, INT y, INT w, INT hgt, BOOL repaint) {
-    return call<BOOL>(SLOT(USER, 56), h, x, y, w, hgt, repaint);
+    return call<BOOL>(SLOT(USER, 56), h, to_x(x), to_y(y), to_x(w), to_y(hgt), repaint);
 }
 REALWIN_IMPORT(USER, 57)
 ATOM RegisterClass(pc::FarPtr wc) { return call<ATOM>(SLOT(USER, 57), wc); }

@@ -30,17 +30,20 @@ to_desktop() {
       for (i = 0; i < n; i++) if (lines[i] ~ /^run /) { qmwin = name(substr(lines[i], 5)) == "QM_WIN"; break }
       if (!qmwin) print "run ECHO [windows] > C:\\WINDOWS\\WIN.INI"
       print "run WIN"; print "key Tab"
-      skipped = 0
+      skipped = 0; pending = 0
       for (i = 0; i < n; i++) {
         l = lines[i]
+        # After a program is named, keys still go at once (to move the activation); then idle.
+        if (pending && l !~ /^key /) { print "idle"; pending = 0 }
         if (l ~ /^run /) {
           cmd = substr(l, 5); last = name(cmd)
           if (qmwin && !skipped && last == "QM_WIN") { skipped = 1; continue }
-          print "type " cmd; print "key Enter"; print "idle"
+          print "type " cmd; print "key Enter"; pending = 1
         } else if (l ~ /^expect errorlevel /) {
           print "expect screen \"" last " ended: " substr(l, 19) "\""
         } else print l
       }
+      if (pending) print "idle"
     }' "$script"
 }
 
