@@ -57,7 +57,8 @@ int status_lines(const QmWinData& d, Line (&lines)[WINDOW_H - 2]) {
         return l;
     };
     put(next(), d.dos_present ? "DOS controller: present" : "DOS controller: absent");
-    put(next(), d.sperre ? "Keyboard: locked" : "Keyboard: free");
+    // Without a user file nobody could log in again: nothing locks.
+    put(next(), d.nouser ? "Locking off: no user file" : d.sperre ? "Keyboard: locked" : "Keyboard: free");
     Line& user = next();
     put(user, "User: ");
     put(user, d.user[0] ? d.user : d.session ? "logged in" : "nobody");
@@ -78,7 +79,7 @@ int status_lines(const QmWinData& d, Line (&lines)[WINDOW_H - 2]) {
     put(closed, "Windows closed: "), put_number(closed, d.windows_closed);
     if (d.confirm_stop) put(next(), "Stop QM_WIN? Enter: yes  Esc: no");
     if (d.sperre) {
-        put(next(), d.nouser ? "" : "Log in to unlock the keyboard:");
+        put(next(), "Log in to unlock the keyboard:");
         Line& name = next();
         put(name, "User name: "), put(name, d.typed_name);
         put(next(), d.login_field == 1 ? "Password: " : "");
@@ -235,6 +236,9 @@ void lock_windows(QmWinData& d) {
     if (!d.windows_locked) clear_login(d), d.login_failed = 0;
     d.windows_locked = 1;
     d.confirm_stop = 0;
+    // Keys still to be typed would go to the login now.
+    d.type_next = d.type_count = d.key_next = d.key_count = 0;
+    stop_timer(d);
     ShowWindow(d.hwnd, SW_SHOWNORMAL);
     SetActiveWindow(d.hwnd);
     SetFocus(d.hwnd);
@@ -308,7 +312,7 @@ void answer_stop(QmWinData& d, WPARAM vk) {
 void do_work(QmWinData& d) {
     uint8_t work = d.work;
     d.work = 0;
-    if (work & QW_WORK_SHUTDOWN) {
+    if (work & QW_WORK_SHUTDOWN && !d.sperre) {  // a lock that came meanwhile stands
         DestroyWindow(d.hwnd);
         return;
     }
@@ -321,7 +325,9 @@ void do_work(QmWinData& d) {
 
 LRESULT notify(QmWinData& d, WPARAM wParam, LPARAM code) {
     switch (code) {
-        case 1: return wParam != 0 ? 1 : 0;  // the disabled-window check only for a real last focus
+        // The disabled-window check only for a last focus window that still
+        // exists: IsWindowEnabled of a closed one is FALSE too.
+        case 1: return wParam != 0 && IsWindow(HWND(wParam)) ? 1 : 0;
         case 2: ++d.focus_notices; break;
         case 3: ++d.disabled_failed; break;
         case 4: ++d.windows_closed; break;

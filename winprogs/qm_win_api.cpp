@@ -45,7 +45,11 @@ void dispatch(QmWinData& d, pc::Regs& r) {
         case FKT_PRESENT: r.dx = QM_PRESENCE_REPLY; break;
         case FKT_CHECK_ON: d.bPruefen = 1; break;
         case FKT_CHECK_OFF: d.bPruefen = 0; break;
-        case FKT_SET_SESSION: d.session = r.dx; post_work(d, QW_WORK_REFRESH); break;
+        case FKT_SET_SESSION:
+            d.session = r.dx;
+            if (!d.session) d.user[0] = 0;  // logged off: the next login asks for a name
+            post_work(d, QW_WORK_REFRESH);
+            break;
         case FKT_FILTER_CLEAR: d.iFiltAnz = 0; break;
         case FKT_FILTER_ADD: refuse_if(tsr::table_filter_add(d, r.dl(), r.di), r); break;
         case FKT_HOTKEY_SET:

@@ -51,6 +51,7 @@ void register_deliverables() {
     add_as_built("QM_ERROR", tools::qm_error_image);
     add_as_built("QM_INFO", tools::qm_info_image);
     add_as_built("TASTLERN", tools::tastlern_image);
+    add_as_built("INSTALL", tools::install_image);
     tv::register_demo();
     win16::register_windows();
     win16::register_session_programs();

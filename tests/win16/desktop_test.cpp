@@ -81,12 +81,21 @@ TEST_F(Desktop, LauncherActiveAndQmWinShownWithoutActivation) {
     EXPECT_EQ(session().active(), launcher);
     EXPECT_EQ(session().focus(), launcher);
     EXPECT_TRUE(on_screen("DOS controller: absent"));
-    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
     EXPECT_TRUE(on_screen("Windows closed: 0"));
     EXPECT_TRUE(on_screen("TEXTWIN    text window"));
     EXPECT_TRUE(on_screen("Exit Windows"));
     EXPECT_EQ(screen_cell(1, 1) & 0xFF, 0xC9);  // the active launcher: double frame
     EXPECT_EQ(screen_cell(1, 38) & 0xFF, 0xDA);  // QM_WIN: single frame
+}
+
+TEST_F(Desktop, CtrlEscBringsTheLauncherToTheFrontAsTheTaskListDoes) {
+    start("WIN");
+    run_line("TEXTWIN");
+    ASSERT_EQ(session().active(), window("TEXTWIN", "TEXTWIN"));
+    keys("ctrl+Esc");
+    EXPECT_EQ(session().active(), window("LAUNCHER", "Programs"));
+    EXPECT_EQ(session().z_order().front(), window("LAUNCHER", "Programs"));
 }
 
 TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
@@ -113,6 +122,7 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     ASSERT_EQ(session().active(), launcher);
     run_line("NOSUCH");
     EXPECT_TRUE(on_screen("NOSUCH: error 2"));
+    EXPECT_TRUE(on_screen("TEXTWIN ended: 0")) << "the last few lines stay";
 }
 
 TEST_F(Desktop, ALongRunLineShowsItsEndWithTheCursorInsideTheLauncher) {
@@ -176,16 +186,16 @@ TEST_F(Desktop, ProbeSeesBothControllersAndQmWinSeesTheDosController) {
     with_dos_controller();
     start("WIN WINPROBE");
     EXPECT_TRUE(on_screen("DOS controller: present"));
-    EXPECT_TRUE(on_screen("ISQMINST: 3"));
-    EXPECT_TRUE(on_screen("IsWinAkt: 3"));
+    EXPECT_TRUE(on_screen("ISQMINST: 3 (both)"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 3 (enhanced mode)"));
     keys("alt+F4");
     EXPECT_TRUE(on_screen("WINPROBE ended: 3"));
 }
 
 TEST_F(Desktop, ProbeSeesOnlyQmWinWithoutTheDosController) {
     start("WIN /S WINPROBE");
-    EXPECT_TRUE(on_screen("ISQMINST: 2"));
-    EXPECT_TRUE(on_screen("IsWinAkt: 2"));
+    EXPECT_TRUE(on_screen("ISQMINST: 2 (QM_WIN)"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 2 (standard mode)"));
 }
 
 TEST_F(Desktop, QmWinTypesTheWindowsMacroIntoTheActiveWindow) {
@@ -443,20 +453,63 @@ TEST_F(Desktop, TheLauncherAnnouncesEveryClosedWindowOfAnotherTask) {
 TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
     start("WIN");
     HWND qm_win = window("QM_WIN", "QM_WIN");
-    LRESULT wants_check = -1, no_last_focus = -1;
+    HWND launcher = window("LAUNCHER", "Programs");
+    run_line("TEXTWIN");
+    HWND closed = window("TEXTWIN", "TEXTWIN");
+    keys("alt+F4");
+    ASSERT_EQ(window("TEXTWIN", "TEXTWIN"), 0);
+    LRESULT wants_check = -1, no_last_focus = -1, gone = -1;
     run([&] {
         PostMessage(qm_win, WM_USER + 1, 0x58, 1234);   // a key
         PostMessage(qm_win, WM_USER + 1, 0x10, 1300);
         PostMessage(qm_win, WM_USER + 2, 0xFFFF, 0);    // the focus window is disabled
         PostMessage(qm_win, WM_USER + 3, 0, 4);         // a window closed
-        wants_check = SendMessage(qm_win, WM_USER + 3, 0x0123, 1);
+        wants_check = SendMessage(qm_win, WM_USER + 3, launcher, 1);
         no_last_focus = SendMessage(qm_win, WM_USER + 3, 0, 1);
-        SendMessage(qm_win, WM_USER + 3, 0x0123, 2);     // the focus was repaired
+        gone = SendMessage(qm_win, WM_USER + 3, closed, 1);
+        SendMessage(qm_win, WM_USER + 3, launcher, 2);     // the focus was repaired
     });
     EXPECT_EQ(wants_check, 1);
     EXPECT_EQ(no_last_focus, 0);
+    EXPECT_EQ(gone, 0) << "a window that was closed is not disabled";
     EXPECT_TRUE(on_screen("Last key: 10h   keys reported: 2"));
     EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
+    EXPECT_TRUE(on_screen("Windows closed: 1"));
+}
+
+// Without a user file nobody could log in again: neither function 28 nor the
+// hot key locks, and QM_WIN's window says so.
+TEST_F(Desktop, WithoutAUserFileNothingLocksAndQmWinSaysWhy) {
+    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+    start("WIN");
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
+    EXPECT_FALSE(on_screen("Keyboard: free"));
+    int set = -1;
+    add_program("HOTKEY", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        set = up::QMFKTI15(up::FKT_HOTKEY_SET, 0x26, 0x4020);
+        return 0;
+    });
+    run([] { WinExec(GuestString("HOTKEY"), SW_SHOWNORMAL); });
+    EXPECT_EQ(set, 0) << "function 24 succeeds and changes nothing";
+    keys("ctrl+l");
+    run_line("WINPROBE /LOCK");
+    EXPECT_TRUE(on_screen("Lock: 0"));
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
+    EXPECT_FALSE(on_screen("Log in to unlock the keyboard:"));
+    for (HWND h : session().z_order()) EXPECT_TRUE(session().window(h)->enabled) << session().window(h)->title;
+}
+
+// The keyboard library's own disabled-window check, end to end: the last
+// focus window closed with Alt+F4 is gone, not disabled.
+TEST_F(Desktop, AClosedLastFocusWindowBringsNoDisabledNotice) {
+    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+    start("WIN");
+    run_line("TEXTWIN");
+    type("ab");
+    keys("alt+F4");
+    ASSERT_EQ(window("TEXTWIN", "TEXTWIN"), 0);
+    type("c");  // a paint of the launcher, then a key with the launcher focused
+    EXPECT_TRUE(on_screen("Disabled: 0"));
     EXPECT_TRUE(on_screen("Windows closed: 1"));
 }
 
