@@ -8,16 +8,9 @@ namespace win16 {
 
 PascalFrame::PascalFrame(pc::Regs& r, uint16_t arg_bytes) : r_(r), frame_{r.bx, r.es}, bytes_(arg_bytes), next_(0) {}
 
-uint16_t PascalFrame::word() {
-    next_ = uint16_t(next_ + 2);
-    return pc::peekw(frame_.seg, uint16_t(frame_.off + bytes_ - next_));
-}
-
-uint32_t PascalFrame::dword() {
-    next_ = uint16_t(next_ + 4);
-    uint16_t at = uint16_t(frame_.off + bytes_ - next_);
-    return pc::peekw(frame_.seg, at) | (uint32_t(pc::peekw(frame_.seg, uint16_t(at + 2))) << 16);
-}
+// The arguments lie on the caller's stack, reached by far pointer (frame_
+// is where they start here, args_ stays null).
+uint16_t PascalFrame::wrapped_word(uint16_t at) const { return pc::peekw(frame_.seg, uint16_t(frame_.off + at)); }
 
 void PascalFrame::ret(uint32_t result) {
     r_.ax = uint16_t(result);
