@@ -1,7 +1,8 @@
 // The NE files of the real Windows build, read back: each module's name,
 // description (in the Windows character set), kind, exports and sizes as its
 // image declares them, two segments with one shared data segment for a
-// library, and imports by ordinal from KERNEL and USER only.
+// library, and imports by ordinal from KERNEL and USER only (the system's own
+// programs also from GDI and the keyboard driver).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,15 +24,26 @@ constexpr const char* DRIVE = nullptr;
 struct Built {
     const char* file;
     const char* module;
+    std::vector<std::string> imports;  // the modules it imports from
 };
 
-const Built DELIVERABLES[] = {{"QM_DLL.DLL", "QM_DLL"},   {"MSGH_DLL.DLL", "MSGH_DLL"}, {"QMW_SET.EXE", "QMW_SET"},
-                              {"QMW_MAK.EXE", "QMW_MAK"}, {"QMW_BYE.EXE", "QMW_BYE"},   {"SHUT_QMW.EXE", "SHUT_QMW"}};
+const std::vector<std::string> KERNEL_USER{"KERNEL", "USER"};
+// The deliverables import from KERNEL and USER only; the system's own
+// programs draw text (GDI) and QM_WIN maps keys (the keyboard driver).
+const Built BUILT[] = {{"QM_DLL.DLL", "QM_DLL", KERNEL_USER},
+                       {"MSGH_DLL.DLL", "MSGH_DLL", KERNEL_USER},
+                       {"QMW_SET.EXE", "QMW_SET", KERNEL_USER},
+                       {"QMW_MAK.EXE", "QMW_MAK", KERNEL_USER},
+                       {"QMW_BYE.EXE", "QMW_BYE", KERNEL_USER},
+                       {"SHUT_QMW.EXE", "SHUT_QMW", KERNEL_USER},
+                       {"QM_WIN.EXE", "QM_WIN", {"KERNEL", "USER", "GDI", "KEYBOARD"}},
+                       {"TEXTWIN.EXE", "TEXTWIN", {"KERNEL", "USER", "GDI"}},
+                       {"BP_WIN.EXE", "BP_WIN", {"KERNEL", "USER", "GDI"}}};
 
 TEST(BuiltFiles, EachModuleAsItsImageDeclaresIt) {
     if (!DRIVE) GTEST_SKIP() << "the real Windows build is off (QM_REALWIN)";
     app::register_deliverables();
-    for (const Built& b : DELIVERABLES) {
+    for (const Built& b : BUILT) {
         SCOPED_TRACE(b.file);
         std::ifstream in(std::string(DRIVE) + "/QM/" + b.file, std::ios::binary);
         ASSERT_TRUE(in) << "not built";
@@ -67,7 +79,6 @@ TEST(BuiltFiles, EachModuleAsItsImageDeclaresIt) {
         EXPECT_LT(m.ip, code.data.size());
 
         ASSERT_EQ(m.entries.size(), image->exports.count);
-        size_t i = 0;
         for (const win16::Export& e : image->exports) {
             const app::NeEntry* found = nullptr;
             for (const app::NeEntry& n : m.entries)
@@ -76,15 +87,14 @@ TEST(BuiltFiles, EachModuleAsItsImageDeclaresIt) {
             EXPECT_EQ(found->name, e.name);
             EXPECT_EQ(found->segment, 1);
             EXPECT_LT(found->offset, code.data.size());
-            ++i;
         }
 
-        EXPECT_EQ(m.module_references, (std::vector<std::string>{"KERNEL", "USER"}));
+        EXPECT_EQ(m.module_references, b.imports);
         std::set<uint16_t> imported;
         for (const app::NeSegment& s : m.segments)
             for (const app::NeRelocation& r : s.relocations) {
                 if (r.kind == app::NE_REL_ORDINAL) {
-                    EXPECT_TRUE(r.target1 == 1 || r.target1 == 2);
+                    EXPECT_TRUE(r.target1 >= 1 && r.target1 <= m.module_references.size());
                     EXPECT_EQ(r.address_type, app::NE_ADDR_FARPTR);
                     imported.insert(uint16_t(r.target1 << 12 | r.target2));
                 } else {
