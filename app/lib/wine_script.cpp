@@ -164,22 +164,14 @@ std::string WineScriptRunner::expect_file(std::string_view dos_path, bool presen
 
 std::string WineScriptRunner::type(std::string_view text) {
     std::vector<std::string> keys;
-    for (char c : text) {
-        uint8_t make = 0;
-        bool shift = false;
-        if (!sim::key_for_char(c, make, shift)) return "cannot type " + in_quotes(text) + " (a character without a key)";
-        keys.push_back((shift ? "shift+" : "") + x_key_name(make, false));
-    }
+    if (std::string e = x_keys_for_text(text, keys); !e.empty()) return e;
     return session_.press(keys);
 }
 
 std::string WineScriptRunner::key(std::string_view chord_text) {
     if (chord_text.empty()) return "key needs a key, for example key alt+F4";
-    sim::KeyChord chord;
-    std::string error;
-    if (sim::parse_key_spec(chord_text, chord, &error) != 0) return "bad key " + in_quotes(chord_text) + ": " + error;
-    std::string name = x_chord_name(chord);
-    if (name.empty()) return "no X key for " + in_quotes(chord_text);
+    std::string name;
+    if (std::string e = x_key_for_chord(chord_text, name); !e.empty()) return e;
     return session_.press({name});
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "sim/keyboard/input.h"
 #include "sim/keyboard/keychord.h"
 
 extern char** environ;
@@ -203,6 +204,26 @@ std::string x_chord_name(const sim::KeyChord& chord) {
         name += (name.empty() ? "" : "+") + one;
     }
     return name;
+}
+
+std::string x_keys_for_text(std::string_view text, std::vector<std::string>& keys) {
+    keys.clear();
+    for (char c : text) {
+        uint8_t make = 0;
+        bool shift = false;
+        if (!sim::key_for_char(c, make, shift)) return "cannot type \"" + std::string(text) + "\" (a character without a key)";
+        keys.push_back((shift ? "shift+" : "") + x_key_name(make, false));
+    }
+    return {};
+}
+
+std::string x_key_for_chord(std::string_view chord_text, std::string& name) {
+    sim::KeyChord chord;
+    std::string error;
+    if (sim::parse_key_spec(chord_text, chord, &error) != 0) return "bad key \"" + std::string(chord_text) + "\": " + error;
+    name = x_chord_name(chord);
+    if (name.empty()) return "no X key for \"" + std::string(chord_text) + "\"";
+    return {};
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -29,5 +30,9 @@ std::string run_xdotool(const std::string& display, const std::filesystem::path&
 std::string x_key_name(unsigned char make, bool extended);
 // The xdotool name of a chord: its keys joined with '+'; "" when one has no X key.
 std::string x_chord_name(const sim::KeyChord& chord);
+// The X keys that type `text` ("shift+a" for 'A'); "" or why not.
+std::string x_keys_for_text(std::string_view text, std::vector<std::string>& keys);
+// The X key of a script's key chord ("alt+F4"); "" or why not.
+std::string x_key_for_chord(std::string_view chord_text, std::string& name);
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // The platform layer's CPU calls on real Windows: software interrupts with
-// the INT instruction (protected mode has no vector table to read), flags,
-// and what a Windows program has no use for refused.
+// the INT instruction (protected mode has no vector table to read); the
+// flags are pc/real/flags.cpp's.
 #include "pc/cpu.h"
 #include "pc/realwin/realwin.h"
 
@@ -60,13 +60,5 @@ void int86(uint8_t n, Regs& r) {
     }
 }
 
-void cli() { asm volatile("cli" ::: "memory"); }
-void sti() { asm volatile("sti" ::: "memory"); }
-uint16_t save_flags() {
-    uint16_t f;
-    asm volatile("pushfw\n\tpopw %0" : "=r"(f));
-    return f;
-}
-void restore_flags(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc"); }
 
 }  // namespace pc

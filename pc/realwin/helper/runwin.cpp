@@ -9,6 +9,7 @@
 #include "pc/realwin/realwin.h"
 #include "pc/windows.h"
 #include "pc/winmodule.h"
+#include "winprogs/program.h"
 
 REALWIN_IMPORT(KERNEL, 81)   // _lclose
 REALWIN_IMPORT(KERNEL, 82)   // _lread
@@ -51,7 +52,6 @@ struct Runner {
     WORD exits_seen;
     HWND window;
     MSG msg;
-    WNDCLASS wc;
     OFSTRUCT of;
     char command[300];
     char line[300];
@@ -261,12 +261,8 @@ int runwin_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
         write_file_line(h, "ready");
         call_far(SLOT(KERNEL, 81), h);
     }
-    r.wc.lpfnWndProc = pc::make_entry(&pascal_thunk<&WNDPROC>);
-    r.wc.hInstance = hInstance;
-    r.wc.lpszClassName = far_data(r.class_name);
-    RegisterClass(far_data(&r.wc));
-    r.window = CreateWindow(far_data(r.class_name), far_data(r.class_name), WS_OVERLAPPED, 0, 0, 10, 10, 0, 0,
-                            hInstance, NULL_FAR);
+    winprogs::register_class(r.class_name, &pascal_thunk<&WNDPROC>, hInstance);
+    r.window = winprogs::create_window(r.class_name, r.class_name, WS_OVERLAPPED, 0, 0, 2, 1, 0, hInstance);
     SetTimer(r.window, TIMER_ID, POLL_MS, NULL_FAR);
     while (GetMessage(far_data(&r.msg), 0, 0, 0)) DispatchMessage(far_data(&r.msg));
     KillTimer(r.window, TIMER_ID);

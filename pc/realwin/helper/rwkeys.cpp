@@ -9,6 +9,7 @@
 #include "pc/realwin/realwin.h"
 #include "pc/windows.h"
 #include "pc/winmodule.h"
+#include "winprogs/program.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ struct Keys {
     WORD reports, focus_notices, c_reached_main;
     WORD last_report;
     MSG msg;
-    WNDCLASS wc;
     char library_name[12];
     char class_name[8];
 };
@@ -55,14 +55,9 @@ int rwkeys_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
     Keys& k = keys();
     k.library = LoadLibrary(pc::far_of(k.library_name));
     if (k.library < 32) return rwprobe::KEYS_LOAD;
-    k.wc.lpfnWndProc = pc::make_entry(&pascal_thunk<&WNDPROC>);
-    k.wc.hInstance = hInstance;
-    k.wc.lpszClassName = pc::far_of(k.class_name);
-    RegisterClass(pc::far_of(&k.wc));
-    k.main = CreateWindow(pc::far_of(k.class_name), pc::far_of(k.class_name), WS_OVERLAPPEDWINDOW, 1, 1, 20, 5, 0, 0,
-                          hInstance, NULL_FAR);
-    k.other = CreateWindow(pc::far_of(k.class_name), pc::far_of(k.class_name), WS_OVERLAPPED, 1, 1, 10, 3, 0, 0,
-                           hInstance, NULL_FAR);
+    winprogs::register_class(k.class_name, &pascal_thunk<&WNDPROC>, hInstance);
+    k.main = winprogs::create_window(k.class_name, k.class_name, WS_OVERLAPPEDWINDOW, 1, 1, 20, 5, 0, hInstance);
+    k.other = winprogs::create_window(k.class_name, k.class_name, WS_OVERLAPPED, 1, 1, 10, 3, 0, hInstance);
     SetFocus(k.main);
     call_pascal(GetProcAddress(k.library, ORD_INSTKEYHOOK),
                 {word_arg(k.main), word_arg(MSG_KEY), word_arg(MSG_DISABLED), word_arg(MSG_NOTIFY)});

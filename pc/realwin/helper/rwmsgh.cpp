@@ -8,6 +8,7 @@
 #include "pc/realwin/realwin.h"
 #include "pc/windows.h"
 #include "pc/winmodule.h"
+#include "winprogs/program.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ struct Msgh {
     HWND first, second;
     WORD first_told, second_told, wrong;
     MSG msg;
-    WNDCLASS wc;
     char library_name[13];
     char class_name[8];
     char destroyed[21];
@@ -51,18 +51,14 @@ void pump() {
 
 HWND window(HINSTANCE hInstance) {
     Msgh& m = msgh();
-    return CreateWindow(pc::far_of(m.class_name), pc::far_of(m.class_name), WS_OVERLAPPED, 1, 1, 10, 3, 0, 0,
-                        hInstance, NULL_FAR);
+    return winprogs::create_window(m.class_name, m.class_name, WS_OVERLAPPED, 1, 1, 10, 3, 0, hInstance);
 }
 
 int rwmsgh_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
     Msgh& m = msgh();
     m.library = LoadLibrary(pc::far_of(m.library_name));
     if (m.library < 32) return rwprobe::MSGH_LOAD;
-    m.wc.lpfnWndProc = pc::make_entry(&pascal_thunk<&WNDPROC>);
-    m.wc.hInstance = hInstance;
-    m.wc.lpszClassName = pc::far_of(m.class_name);
-    RegisterClass(pc::far_of(&m.wc));
+    winprogs::register_class(m.class_name, &pascal_thunk<&WNDPROC>, hInstance);
     m.first = window(hInstance);
     m.second = window(hInstance);
     FARPROC install = GetProcAddress(m.library, ORD_INSTNIHOOK), remove = GetProcAddress(m.library, ORD_UNINSTNIHOOK);

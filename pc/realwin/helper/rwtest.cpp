@@ -8,6 +8,7 @@
 #include "pc/realwin/realwin.h"
 #include "pc/windows.h"
 #include "pc/winmodule.h"
+#include "winprogs/program.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ struct Test {
     WORD stack_right;  // the window procedure ran on this task's stack
     WORD notices;
     MSG msg, inner;
-    WNDCLASS wc;
     char library_name[12];
     char class_name[8];
 };
@@ -73,12 +73,8 @@ int rwtest_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
     t.data_segment = stack_segment();
     t.library = LoadLibrary(realwin::far_data(t.library_name));
     if (t.library < 32) return rwprobe::FAIL_LOAD;
-    t.wc.lpfnWndProc = pc::make_entry(&pascal_thunk<&WNDPROC>);
-    t.wc.hInstance = hInstance;
-    t.wc.lpszClassName = realwin::far_data(t.class_name);
-    RegisterClass(realwin::far_data(&t.wc));
-    HWND hwnd = CreateWindow(realwin::far_data(t.class_name), realwin::far_data(t.class_name), WS_OVERLAPPEDWINDOW,
-                             10, 10, 200, 100, 0, 0, hInstance, NULL_FAR);
+    winprogs::register_class(t.class_name, &pascal_thunk<&WNDPROC>, hInstance);
+    HWND hwnd = winprogs::create_window(t.class_name, t.class_name, WS_OVERLAPPEDWINDOW, 1, 1, 25, 6, 0, hInstance);
     if (!call_pascal(library_entry(rwprobe::ORD_INSTPROBE), {word_arg(hwnd), word_arg(MSG_TRIGGER), word_arg(MSG_NOTICE)})) {
         FreeLibrary(t.library);
         return rwprobe::FAIL_INSTALL;
