@@ -211,18 +211,19 @@ REALWIN_IMPORT(USER, 25)   // GetProp
 REALWIN_IMPORT(USER, 26)   // SetProp
 REALWIN_IMPORT(USER, 268)  // GlobalAddAtom
 REALWIN_IMPORT(USER, 269)  // GlobalDeleteAtom
+REALWIN_IMPORT(USER, 270)  // GlobalFindAtom
 REALWIN_IMPORT(USER, 271)  // GlobalGetAtomName
 
 namespace {
 
 constexpr uint16_t ROW_BYTES = 160;
 
-// While the test launcher runs (a window of class RUNWIN), what TextOut
-// draws is kept as text too: row Y of a window as the global atom in its
-// property QMROWY, so that the launcher can read back what windows show.
+// While the test launcher runs (it holds the global atom QMROWS), what
+// TextOut draws is kept as text too: row Y of a window as the global atom in
+// its property QMROWY, so that the launcher can read back what windows show.
 void keep_row(HDC hdc, INT x, INT y, LPCSTR s, INT n) {
-    static const char launcher[] = "RUNWIN";
-    if (x < 0 || y < 0 || y > 99 || n <= 0 || !FindWindow(realwin::far_data(launcher), NULL_FAR)) return;
+    static const char launcher[] = "QMROWS";
+    if (x < 0 || y < 0 || y > 99 || n <= 0 || !call<ATOM>(SLOT(USER, 270), realwin::far_data(launcher))) return;
     HWND hwnd = call<HWND>(SLOT(USER, 117), hdc);
     if (!hwnd) return;
     char prop[8] = {'Q', 'M', 'R', 'O', 'W', char('0' + y / 10), char('0' + y % 10), 0};

@@ -9,7 +9,6 @@
 #include "pc/realwin/realwin.h"
 #include "pc/windows.h"
 #include "pc/winmodule.h"
-#include "winprogs/program.h"
 
 REALWIN_IMPORT(KERNEL, 81)   // _lclose
 REALWIN_IMPORT(KERNEL, 82)   // _lread
@@ -19,6 +18,8 @@ REALWIN_IMPORT(KERNEL, 85)   // _lopen
 REALWIN_IMPORT(KERNEL, 86)   // _lwrite
 REALWIN_IMPORT(USER, 286)    // GetDesktopWindow
 REALWIN_IMPORT(USER, 25)     // GetProp
+REALWIN_IMPORT(USER, 268)    // GlobalAddAtom
+REALWIN_IMPORT(USER, 269)    // GlobalDeleteAtom
 REALWIN_IMPORT(USER, 271)    // GlobalGetAtomName
 REALWIN_IMPORT(USER, 608)    // GetForegroundWindow
 
@@ -35,8 +36,8 @@ using namespace win16;
 using realwin::call_far;
 using realwin::far_data;
 
-constexpr uint16_t ORD_WNDPROC = 1;
-constexpr UINT TIMER_ID = 1, POLL_MS = 100;
+constexpr uint16_t ORD_TIMERPROC = 1;
+constexpr UINT POLL_MS = 100;
 constexpr UINT GW_HWNDNEXT = 2, GW_CHILD = 5;
 constexpr int MAX_RUNS = 32;
 
@@ -50,19 +51,18 @@ struct Runner {
     Run runs[MAX_RUNS];
     WORD run_count;
     WORD exits_seen;
-    HWND window;
     MSG msg;
     OFSTRUCT of;
     char command[300];
     char line[300];
     char text[160];
-    char class_name[8];
+    char marker[8];
     char command_path[20];
     char log_path[20];
     char screen_path[20];
 };
 
-constexpr Runner AT_START{.class_name = "RUNWIN",
+constexpr Runner AT_START{.marker = "QMROWS",
                           .command_path = "C:\\RW\\NEXT.CMD",
                           .log_path = "C:\\RW\\LOG.TXT",
                           .screen_path = "C:\\RW\\SCREEN.TXT"};
@@ -244,13 +244,10 @@ bool take_command() {
     return more;
 }
 
-LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_TIMER) {
-        note_exits();
-        if (!take_command()) PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+// The launcher has no window: no other task's activation ever waits on it.
+void TIMERPROC(HWND, UINT, UINT, DWORD) {
+    note_exits();
+    if (!take_command()) PostQuitMessage(0);
 }
 
 int runwin_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
@@ -261,17 +258,16 @@ int runwin_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
         write_file_line(h, "ready");
         call_far(SLOT(KERNEL, 81), h);
     }
-    winprogs::register_class(r.class_name, &pascal_thunk<&WNDPROC>, hInstance);
-    r.window = winprogs::create_window(r.class_name, r.class_name, WS_OVERLAPPED, 0, 0, 2, 1, 0, hInstance);
-    SetTimer(r.window, TIMER_ID, POLL_MS, NULL_FAR);
+    ATOM marker = ATOM(call_far(SLOT(USER, 268), far_data(r.marker)));  // GlobalAddAtom: TextOut keeps rows
+    UINT timer = SetTimer(0, 0, POLL_MS, pc::make_entry(&pascal_thunk<&TIMERPROC>));
     while (GetMessage(far_data(&r.msg), 0, 0, 0)) DispatchMessage(far_data(&r.msg));
-    KillTimer(r.window, TIMER_ID);
-    DestroyWindow(r.window);
+    KillTimer(0, timer);
+    call_far(SLOT(USER, 269), marker);  // GlobalDeleteAtom
     runwin_unhook_int21();
     return 0;
 }
 
-const Export EXPORTS[] = {{"WNDPROC", ORD_WNDPROC, &pascal_thunk<&WNDPROC>}};
+const Export EXPORTS[] = {{"TIMERPROC", ORD_TIMERPROC, &pascal_thunk<&TIMERPROC>}};
 const ModuleImage IMAGE{.name = "RUNWIN",
                         .win_main = &runwin_main,
                         .exports = EXPORTS,
