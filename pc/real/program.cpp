@@ -13,11 +13,10 @@ extern char real_init_start[], real_init_end[];  // the code that runs only at t
 [[noreturn]] void real_main();
 uint16_t real_psp, real_code_segment;
 // Only programs with a heap and static constructors have these (segments.ld, pc/real/cxx/).
-extern char real_stack_bottom[] __attribute__((weak));
 extern void (*const __init_array_start[])() __attribute__((weak));
 extern void (*const __init_array_end[])() __attribute__((weak));
 void real_heap_init(char* begin, char* end) __attribute__((weak));
-void real_heap_report(uint16_t stack_used, uint16_t stack_size) __attribute__((weak));
+void real_heap_report() __attribute__((weak));
 }
 
 namespace real {
@@ -47,12 +46,6 @@ constexpr uint32_t MIN_HEAP_BYTES = 16384;
     pc::dos_exit(pc::DOSERR_NO_MEMORY);
 }
 
-uint16_t stack_used() {
-    const char* p = real_stack_bottom;
-    while (p < real_stack_top && uint8_t(*p) == real::STACK_MARK) ++p;
-    return uint16_t(real_stack_top - p);
-}
-
 }  // namespace
 
 // The block DOS gave the program shrinks to the image, its record, what it
@@ -78,6 +71,6 @@ void real_main() {
     if (pc::dos_resize(psp, uint16_t((data_from_psp + end + 15) / 16), largest) != 0) fail(NO_MEMORY);
     for (auto* f = __init_array_start; f != __init_array_end; ++f) (*f)();
     int code = real::program.main();
-    if (real_heap_report) real_heap_report(stack_used(), uint16_t(real_stack_top - real_stack_bottom));
+    if (real_heap_report) real_heap_report();
     pc::dos_exit(uint8_t(code));
 }

@@ -12,6 +12,11 @@
 #include "pc/real/real.h"
 #include "rt/process.h"
 
+extern "C" {
+extern char real_stack_bottom[];
+void real_heap_report();
+}
+
 namespace {
 
 // A block: its size in bytes (header included, a multiple of 4), the low bit
@@ -25,7 +30,7 @@ constexpr uint16_t MAX_REQUEST = 0xFFF0;
 
 char* heap_begin;
 char* heap_end;
-uint16_t in_use, most_in_use, free_at_start;
+uint16_t in_use, most_in_use, free_at_start, failed_request;
 std::new_handler handler;
 
 Block* at(char* p) { return reinterpret_cast<Block*>(p); }
@@ -92,7 +97,9 @@ int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
 
 namespace {
 
-[[noreturn]] void fatal(const char* dollar_text) {
+[[noreturn]] void fatal(const char* dollar_text, size_t wanted) {
+    failed_request = uint16_t(wanted);
+    real_heap_report();
     pc::dos_write_string_dollar(dollar_text);
     pc::dos_exit(pc::DOSERR_NO_MEMORY);
 }
@@ -102,7 +109,7 @@ void* allocate(size_t n, bool may_fail) {
         if (void* p = malloc(n ? n : 1)) return p;
         if (!handler) {
             if (may_fail) return nullptr;
-            fatal("Not enough memory\r\n$");
+            fatal("Not enough memory\r\n$", n);
         }
         handler();
     }
@@ -143,19 +150,46 @@ void operator delete[](void* p) noexcept { free(p); }
 void operator delete(void* p, size_t) noexcept { free(p); }
 void operator delete[](void* p, size_t) noexcept { free(p); }
 
-extern "C" void real_heap_report(uint16_t stack_used, uint16_t stack_size) {
+namespace {
+
+uint16_t stack_used() {
+    const char* p = real_stack_bottom;
+    while (p < real_stack_top && uint8_t(*p) == real::STACK_MARK) ++p;
+    return uint16_t(real_stack_top - p);
+}
+
+uint16_t largest_free() {
+    uint16_t largest = 0;
+    for (char* p = heap_begin; p < heap_end; p += at(p)->size & ~USED)
+        if (!(at(p)->size & USED) && merged_size(p) > largest) largest = at(p)->size;
+    return largest;
+}
+
+}  // namespace
+
+extern "C" void real_heap_report() {
     char path[80];
     if (!rt::env_get("QMHEAP", path, sizeof path)) return;
-    char line[120];
+    char line[200];
     char* p = put_text(line, "heap ");
     p = put_number(p, free_at_start);
     p = put_text(p, " free at start, ");
     p = put_number(p, most_in_use);
-    p = put_text(p, " most in use; stack ");
-    p = put_number(p, stack_used);
+    p = put_text(p, " most in use, ");
+    p = put_number(p, in_use);
+    p = put_text(p, " in use at the end (largest free block ");
+    p = put_number(p, largest_free());
+    p = put_text(p, "); stack ");
+    p = put_number(p, stack_used());
     p = put_text(p, " of ");
-    p = put_number(p, stack_size);
-    p = put_text(p, " used\r\n");
+    p = put_number(p, uint32_t(real_stack_top - real_stack_bottom));
+    p = put_text(p, " used");
+    if (failed_request) {
+        p = put_text(p, "; out of memory for ");
+        p = put_number(p, failed_request);
+        p = put_text(p, " bytes");
+    }
+    p = put_text(p, "\r\n");
     uint16_t handle = 0, done = 0;
     if (pc::dos_create(path, 0, handle) != 0) return;
     pc::dos_write(handle, line, uint16_t(p - line), done);
