@@ -171,7 +171,10 @@ extern "C" void real_heap_report() {
     char path[80];
     if (!rt::env_get("QMHEAP", path, sizeof path)) return;
     char line[200];
-    char* p = put_text(line, "heap ");
+    uint32_t memory = (uint32_t(uint16_t(real::own_segment() - real_psp)) << 4) + uint32_t(uintptr_t(heap_end));
+    char* p = put_text(line, "memory ");
+    p = put_number(p, memory);
+    p = put_text(p, " from the PSP; heap ");
     p = put_number(p, free_at_start);
     p = put_text(p, " free at start, ");
     p = put_number(p, most_in_use);
