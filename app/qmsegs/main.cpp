@@ -1,14 +1,19 @@
 // qmsegs: the build's tool for real DOS programs whose code needs several
 // 64 KB segments.
 //
-//   qmsegs split FIRST.elf FIRST.map OUT.ld   fills the code segments from a first link
-//   qmsegs patch PROGRAM.elf                  joins the segments of the final link
+//   qmsegs split [--limit BYTES] FIRST.elf FIRST.map OUT.ld
+//       fills the code segments from a first link (--limit: at most BYTES of
+//       code in a segment, to spread a small program over several)
+//   qmsegs patch LINKED.elf PROGRAM.elf
+//       joins the segments of the final link and says how full each is
 //
 // Both say what they did on standard output, and why they failed on standard
 // error with exit code 1.
 #include <fstream>
 #include <iostream>
+#include <cstdlib>
 #include <iterator>
+#include <vector>
 
 #include "app/qmsegs/segments.h"
 
@@ -19,7 +24,7 @@ int fail(const std::string& why) {
     return 1;
 }
 
-int split(const std::string& elf_path, const std::string& map_path, const std::string& out_path) {
+int split(const std::string& elf_path, const std::string& map_path, const std::string& out_path, uint32_t limit) {
     segs::Elf elf;
     if (std::string e = elf.load(elf_path); !e.empty()) return fail(e);
     std::ifstream in(map_path);
@@ -32,7 +37,7 @@ int split(const std::string& elf_path, const std::string& map_path, const std::s
     uint32_t begin = 0x10000, end = 0x10000 + segs::MAX_SEGMENTS * segs::SEGMENT_BYTES;
     if (std::string e = segs::code_references(elf, begin, end, refs); !e.empty()) return fail(e);
     segs::Split s;
-    if (std::string e = segs::split(objects, refs, segs::function_starts(elf, begin, end), gate, s); !e.empty())
+    if (std::string e = segs::split(objects, refs, segs::function_starts(elf, begin, end), gate, s, limit); !e.empty())
         return fail(e);
     std::string script = segs::code_script(s);
     std::ofstream out(out_path, std::ios::trunc);
@@ -41,9 +46,9 @@ int split(const std::string& elf_path, const std::string& map_path, const std::s
     return 0;
 }
 
-int patch(const std::string& path) {
+int patch(const std::string& in, const std::string& path) {
     segs::Elf elf;
-    if (std::string e = elf.load(path); !e.empty()) return fail(e);
+    if (std::string e = elf.load(in); !e.empty()) return fail(e);
     segs::PatchReport r;
     if (std::string e = segs::patch(elf, r); !e.empty()) return fail(path + ": " + e);
     if (std::string e = segs::verify(elf); !e.empty()) return fail(path + " after the patch: " + e);
@@ -59,9 +64,14 @@ int patch(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string command = argc > 1 ? argv[1] : "";
-    if (command == "split" && argc == 5) return split(argv[2], argv[3], argv[4]);
-    if (command == "patch" && argc == 3) return patch(argv[2]);
-    std::cerr << "usage: qmsegs split FIRST.elf FIRST.map OUT.ld | qmsegs patch PROGRAM.elf\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    uint32_t limit = segs::SEGMENT_BYTES;
+    if (args.size() >= 3 && args[0] == "split" && args[1] == "--limit") {
+        limit = uint32_t(std::strtoul(args[2].c_str(), nullptr, 0));
+        args.erase(args.begin() + 1, args.begin() + 3);
+    }
+    if (args.size() == 4 && args[0] == "split") return split(args[1], args[2], args[3], limit);
+    if (args.size() == 3 && args[0] == "patch") return patch(args[1], args[2]);
+    std::cerr << "usage: qmsegs split [--limit BYTES] FIRST.elf FIRST.map OUT.ld | qmsegs patch LINKED.elf PROGRAM.elf\n";
     return 2;
 }

@@ -224,7 +224,7 @@ std::string read_map(const std::string& map_text, std::vector<ObjectCode>& objec
 }
 
 std::string split(const std::vector<ObjectCode>& objects, const std::vector<Reference>& refs,
-                  const std::set<uint32_t>& starts, uint32_t gate_bytes, Split& out) {
+                  const std::set<uint32_t>& starts, uint32_t gate_bytes, Split& out, uint32_t limit) {
     // Room for the alignment of each object's first function, which may differ from the first link's.
     constexpr uint32_t ALIGN_ROOM = 16;
     auto object_of = [&](uint32_t addr) -> int {
@@ -240,7 +240,8 @@ std::string split(const std::vector<ObjectCode>& objects, const std::vector<Refe
     uint32_t slots = uint32_t(addressed.size());
     std::vector<int> segment_of(objects.size());
     for (int round = 0; round < 20; ++round) {
-        uint32_t capacity = SEGMENT_BYTES - slots * SLOT_BYTES - gate_bytes;
+        uint32_t room = SEGMENT_BYTES - 16 - slots * SLOT_BYTES - gate_bytes;  // 16: offset 0 stays empty
+        uint32_t capacity = limit < room ? limit : room;
         out = Split{};
         out.segments.emplace_back();
         out.code_bytes.push_back(0);

@@ -93,11 +93,12 @@ struct Split {
 };
 
 // Fills the segments in link order, each as far as it goes with the slot
-// table and the gate, from the first link's objects and references. Empty
+// table and the gate (or up to `limit` bytes of code), from the first link's objects and references. Empty
 // when it fits, else why not (an object larger than a segment holds, more
 // than MAX_SEGMENTS segments).
 std::string split(const std::vector<ObjectCode>& objects, const std::vector<Reference>& refs,
-                  const std::set<uint32_t>& starts, uint32_t gate_bytes, Split& out);
+                  const std::set<uint32_t>& starts, uint32_t gate_bytes, Split& out,
+                  uint32_t limit = SEGMENT_BYTES);
 
 // The linker script's part for the code segments (INCLUDEd by segments.ld).
 std::string code_script(const Split& s);

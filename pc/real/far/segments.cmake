@@ -21,9 +21,17 @@ foreach(k RANGE 0 7)
   list(APPEND QM_REAL_GATES ${gate})
 endforeach()
 
-# qm_real_far_program(FILE IMAGE HEADER LAYER... [STACK bytes] [SHADOW bytes])
+# qm_real_far_program(FILE IMAGE HEADER LAYERS layer... STACK bytes SHADOW bytes [DIR folder]
+#                     [LIMIT bytes of code in a segment])
 function(qm_real_far_program file image header)
-  cmake_parse_arguments(P "" "STACK;SHADOW" "LAYERS" ${ARGN})
+  cmake_parse_arguments(P "" "STACK;SHADOW;DIR;LIMIT" "LAYERS" ${ARGN})
+  if(NOT P_DIR)
+    set(P_DIR ${QM_REAL_DRIVE}/QM)
+  endif()
+  set(limit)
+  if(P_LIMIT)
+    set(limit --limit ${P_LIMIT})
+  endif()
   get_filename_component(base ${file} NAME_WE)
   set(start ${QM_REAL_OUT}/start/${base}.cpp)
   file(CONFIGURE OUTPUT ${start} CONTENT
@@ -66,23 +74,32 @@ qm_ret_gate_off = qm_ret_gate0 - ADDR(.text0);
            -DSHADOW=${P_SHADOW} -P ${far}/link.cmake)
   add_custom_command(OUTPUT ${dir}/real_code.ld
     COMMAND ${CMAKE_COMMAND} -DINCLUDE=${first} -DOUT=${first}/first.elf ${link}
-    COMMAND qmsegs split ${first}/first.elf ${first}/first.elf.map ${dir}/real_code.ld
+    COMMAND qmsegs split ${limit} ${first}/first.elf ${first}/first.elf.map ${dir}/real_code.ld
     DEPENDS ${deps} qmsegs
     COMMAND_EXPAND_LISTS VERBATIM)
   add_custom_command(OUTPUT ${elf}
-    COMMAND ${CMAKE_COMMAND} -DINCLUDE=${dir} -DOUT=${elf} ${link}
-    COMMAND qmsegs patch ${elf}
+    COMMAND ${CMAKE_COMMAND} -DINCLUDE=${dir} -DOUT=${dir}/linked.elf ${link}
+    COMMAND qmsegs patch ${dir}/linked.elf ${elf}
     DEPENDS ${dir}/real_code.ld ${deps} qmsegs
     COMMAND_EXPAND_LISTS VERBATIM)
-  set(exe ${QM_REAL_DRIVE}/QM/${file})
+  set(exe ${P_DIR}/${file})
   add_custom_command(OUTPUT ${exe}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_REAL_DRIVE}/QM
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${P_DIR}
     COMMAND objcopy -O binary ${elf} ${exe}
     DEPENDS ${elf} VERBATIM)
-  set_property(GLOBAL APPEND PROPERTY QM_REAL_FILES ${exe})
+  if(NOT ARGN MATCHES "DIR")
+    set_property(GLOBAL APPEND PROPERTY QM_REAL_FILES ${exe})
+  endif()
 endfunction()
 
 qm_real_objects(qm_real_kit tv dialog pc/real/cxx)
 # Its deepest stack in the DOSBox scenarios is about 1.6 KB (tests/realdos/dosbox_only/heap.sh
 # prints it); the shadow stack holds 256 nested calls across segments.
 qm_real_far_program(QM_DIALO.EXE dialog::qm_dialo_image dialog/image.h LAYERS qm_real_kit STACK 6144 SHADOW 2048)
+
+# FARCALL, the DOSBox test of the post-link step (not a deliverable): a small
+# program spread over several segments.
+qm_real_objects(qm_real_farcall pc/real/helper/farcall pc/real/cxx)
+qm_real_far_program(FARCALL.EXE farcall::farcall_image pc/real/helper/farcall/farcall.h LAYERS qm_real_farcall
+                    STACK 4096 SHADOW 2048 DIR ${QM_REAL_OUT}/helper LIMIT 2048)
+add_custom_target(qm_realdos_farcall ALL DEPENDS ${QM_REAL_OUT}/helper/FARCALL.EXE)
