@@ -56,6 +56,14 @@ int patch(const std::string& in, const std::string& path) {
     for (uint32_t k = 0; k < r.segments; ++k)
         std::cout << "code segment " << k << ": " << r.segment_bytes[k] << " of 65536 bytes (" << r.reserved
                   << " slots of 8 bytes and the gate included)\n";
+    const segs::Section* data = elf.section(".data");
+    const segs::Section* bss = elf.section(".bss");
+    const segs::Section* stack = elf.section(".stack");
+    const segs::Symbol* globals = elf.symbol("real_globals");
+    if (data && bss && stack && globals)
+        std::cout << "data segment: " << data->size << " bytes of constants, data and far table, " << bss->size
+                  << " zeroed (with the shadow stack), " << stack->size << " of stack; the global record and the heap from offset "
+                  << globals->value << " to the end of the segment\n";
     std::cout << r.calls << " calls and jumps across segments, " << r.addresses << " function addresses, "
               << r.offsets << " other code offsets; " << r.slots << " slots\n";
     return 0;
