@@ -2,33 +2,14 @@
 # QM_DIALO's memory on real DOS: its load size (the EXE's image), and for
 # each of its largest dialogs and help topics the most of its heap in use,
 # from the figures it writes when QMHEAP names a file. The settings file has
-# full lists: 300 locked keys, 139 reassignments (room for one more), 139
-# keys after a login.
+# full lists (setup/full_settings.sh).
 # None of them may run out of memory.
 # Usage: heap.sh QMDOSBOX QMFILE WORK_FOLDER
 set -eu
 qmdosbox=$1 qmfile=$2 work=$3
 drive="$work/heap-drive"
 echo idle | "$qmdosbox" --drive "$drive" --fresh --script - >/dev/null
-{
-  echo "settings file, 0 bytes"
-  echo "filter list: replace (mode 1), 300 entries"
-  for i in $(seq 0 299); do printf '    %02Xh  %04Xh\n' $((0x10 + i % 40)) $((0x7000 | i / 40)); done
-  echo "lock hot key: 26h  7820h"
-  echo "mouse: 0"
-  echo "after-login keys: replace (mode 1), 139 key words, held-back tail 0"
-  for i in $(seq 1 139); do printf '    1E61h\n'; done
-  echo "macro keys: absent"
-  echo "reassignments: replace (mode 1)"
-  for i in $(seq 0 138); do
-    printf '  %02Xh  %04Xh (x): 7 key words\n' $((0x10 + i % 40)) $((0x7000 | i / 40))
-    echo "    1E61h  3062h  2E63h  2064h  1265h  2166h  2267h"
-  done
-  echo "    end of list after 139 records"
-  echo "menu block A: not set"
-  echo "menu block B: not set"
-} > "$work/full.txt"
-"$qmfile" build "$work/full.txt" "$drive/QM/FULL.EDA" >/dev/null
+"$(dirname "$0")/../setup/full_settings.sh" "$qmfile" "$drive/QM/FULL.EDA"
 open_full='key F3
 idle
 expect screen Open settings file
