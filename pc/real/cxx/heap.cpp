@@ -14,6 +14,7 @@
 
 extern "C" {
 extern char real_stack_bottom[];
+extern uint32_t qm_shadow[], qm_shadow_end[];  // far calls' return addresses, 8 bytes each (segments.ld)
 void real_heap_report();
 }
 
@@ -158,6 +159,14 @@ uint16_t stack_used() {
     return uint16_t(real_stack_top - p);
 }
 
+// The deepest nesting of calls across segments: the shadow stack starts zeroed.
+uint16_t far_depth() {
+    uint16_t depth = 0;
+    for (uint32_t* p = qm_shadow; p + 2 <= qm_shadow_end; p += 2)
+        if (p[1]) depth = uint16_t((p - qm_shadow) / 2 + 1);
+    return depth;
+}
+
 uint16_t largest_free() {
     uint16_t largest = 0;
     for (char* p = heap_begin; p < heap_end; p += at(p)->size & ~USED)
@@ -186,7 +195,10 @@ extern "C" void real_heap_report() {
     p = put_number(p, stack_used());
     p = put_text(p, " of ");
     p = put_number(p, uint32_t(real_stack_top - real_stack_bottom));
-    p = put_text(p, " used");
+    p = put_text(p, " used; calls across segments nested ");
+    p = put_number(p, far_depth());
+    p = put_text(p, " deep of ");
+    p = put_number(p, uint32_t(qm_shadow_end - qm_shadow) / 2);
     if (failed_request) {
         p = put_text(p, "; out of memory for ");
         p = put_number(p, failed_request);

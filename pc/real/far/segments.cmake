@@ -93,9 +93,9 @@ qm_ret_gate_off = qm_ret_gate0 - ADDR(.text0);
 endfunction()
 
 qm_real_objects(qm_real_kit tv dialog pc/real/cxx)
-# Its deepest stack in the DOSBox scenarios is about 1.6 KB (tests/realdos/dosbox_only/heap.sh
-# prints it); the shadow stack holds 256 nested calls across segments.
-qm_real_far_program(QM_DIALO.EXE dialog::qm_dialo_image dialog/image.h LAYERS qm_real_kit STACK 6144 SHADOW 2048)
+# Its deepest stack in the DOSBox scenarios is about 1.6 KB, its calls across segments nest
+# 17 deep (tests/realdos/dosbox_only/heap.sh prints both); the shadow stack holds 128.
+qm_real_far_program(QM_DIALO.EXE dialog::qm_dialo_image dialog/image.h LAYERS qm_real_kit STACK 6144 SHADOW 1024)
 
 # FARCALL, the DOSBox test of the post-link step (not a deliverable): a small
 # program spread over several segments.

@@ -37,6 +37,7 @@ SECTIONS
     . = ALIGN(4);
     qm_shadow = .;
     . += QM_SHADOW_BYTES;
+    qm_shadow_end = .;
   }
   .stack (NOLOAD) : ALIGN(16)
   {
