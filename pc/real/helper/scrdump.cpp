@@ -1,7 +1,8 @@
 // SCRDUMP: the DOSBox test runner's eyes inside the PC. Stays resident and,
 // whenever the text screen changed, writes it with the exit code of the last
 // program that ended (INT 21h 4Ch or 31h) to D:\SCREEN.BIN. Not part of the
-// system: the runner loads it before anything else.
+// system: the runner loads it before anything else. It also turns NumLock on,
+// as the virtual PC starts.
 #include "pc/cpu.h"
 #include "pc/dos.h"
 #include "pc/memory.h"
@@ -86,8 +87,12 @@ void dos_handler(pc::Regs& r) {
     pc::jump_to(s.previous21, r);
 }
 
+// NumLock on, as the virtual PC's BIOS set-up starts it (DOSBox starts with it off).
+constexpr uint8_t NUMLOCK_ON = 0x20;
+
 int scrdump_main() {
     Globals& s = g();
+    pc::set_bda_byte(pc::BDA_KBD_FLAGS1, uint8_t(pc::bda_byte(pc::BDA_KBD_FLAGS1) | NUMLOCK_ON));
     s.dump.magic[0] = 'Q', s.dump.magic[1] = 'M', s.dump.magic[2] = 'S', s.dump.magic[3] = 'D';
     s.psp = pc::dos_get_psp();
     s.changed = 1;

@@ -13,8 +13,6 @@ echo idle | "$qmdosbox" --drive "$drive" --fresh --script - >/dev/null
 open_full='key F3
 idle
 expect screen Open settings file
-key Tab
-key Tab
 type FULL.EDA
 key Enter
 key Enter

@@ -35,8 +35,6 @@ expect screen Alt-X Exit  F1 Help
 key F3
 idle
 expect screen Open settings file
-key Tab
-key Tab
 type FULL.EDA
 key Enter
 key Enter
@@ -54,11 +52,11 @@ expect screen Users
 key alt+n
 idle
 expect screen New user
+type ANNA
+key Enter
 type Geheim1
 key Enter
 type C:\\QM\\FULL.EDA
-key alt+u
-type ANNA
 key alt+o
 idle
 expect noscreen New user
