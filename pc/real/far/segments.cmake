@@ -33,17 +33,7 @@ function(qm_real_far_program file image header)
     set(limit --limit ${P_LIMIT})
   endif()
   get_filename_component(base ${file} NAME_WE)
-  set(start ${QM_REAL_OUT}/start/${base}.cpp)
-  file(CONFIGURE OUTPUT ${start} CONTENT
-"// The program this image starts.
-#include \"${header}\"
-namespace real {
-extern const pc::ProgramImage& program;
-const pc::ProgramImage& program = ${image};
-}
-")
-  qm_real_objects(qm_real_start_${base})
-  target_sources(qm_real_start_${base} PRIVATE ${start})
+  qm_real_start(${base} ${image} ${header})
   set(objects $<TARGET_OBJECTS:qm_real_start_${base}> $<TARGET_OBJECTS:qm_real_far> ${QM_REAL_GATES}
               $<TARGET_OBJECTS:qm_real_base>)
   set(deps qm_real_start_${base} qm_real_far qm_real_base ${QM_REAL_GATES} ${far}/segments.ld ${far}/link.cmake)
@@ -83,10 +73,7 @@ qm_ret_gate_off = qm_ret_gate0 - ADDR(.text0);
     DEPENDS ${dir}/real_code.ld ${deps} qmsegs
     COMMAND_EXPAND_LISTS VERBATIM)
   set(exe ${P_DIR}/${file})
-  add_custom_command(OUTPUT ${exe}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${P_DIR}
-    COMMAND objcopy -O binary ${elf} ${exe}
-    DEPENDS ${elf} VERBATIM)
+  qm_real_exe(${elf} ${exe})
   if(NOT ARGN MATCHES "DIR")
     set_property(GLOBAL APPEND PROPERTY QM_REAL_FILES ${exe})
   endif()

@@ -10,14 +10,7 @@ qmdosbox=$1 qmfile=$2 work=$3
 drive="$work/heap-drive"
 echo idle | "$qmdosbox" --drive "$drive" --fresh --script - >/dev/null
 "$(dirname "$0")/../setup/full_settings.sh" "$qmfile" "$drive/QM/FULL.EDA"
-open_full='key F3
-idle
-expect screen Open settings file
-type FULL.EDA
-key Enter
-key Enter
-idle
-expect noscreen Open settings file'
+open_full=$(cat "$(dirname "$0")/../setup/open_full.qms")
 leave='key alt+x
 idle
 expect noscreen Alt-X Exit

@@ -32,14 +32,7 @@ run SET QMHEAP=C:\\LOW.TXT
 run QM_DIALO
 idle
 expect screen Alt-X Exit  F1 Help
-key F3
-idle
-expect screen Open settings file
-type FULL.EDA
-key Enter
-key Enter
-idle
-expect noscreen Open settings file
+$(cat "$(dirname "$0")/../setup/open_full.qms")
 key F7
 idle
 expect screen Not enough memory for this window.
