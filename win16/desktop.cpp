@@ -1,6 +1,6 @@
 // The desktop: the compositor that draws the session's windows into video
 // memory, and the launcher task (program list, DOS prompt, Exit Windows, a
-// Run line, and a bottom line with the exit code of each program that ends).
+// Run line, and bottom lines with the exit codes of the programs that ended last).
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -15,6 +15,7 @@
 #include "win16/session.h"
 #include "win16/session_programs.h"
 #include "win16/win_ini.h"
+#include "winprogs/program.h"
 
 namespace win16 {
 
@@ -39,8 +40,17 @@ struct DesktopState {
     size_t selected = 0;
     std::string run;
     bool confirm_exit = false;
-    std::string bottom;  // "NAME ended: N" and other news
+    std::vector<std::string> news;  // "NAME ended: N" and other news, the newest last
 };
+
+// A tool's code is followed at once by that of a program ending after it
+// (QMW_BYE's by QM_WIN's), so the last few stay in sight.
+constexpr size_t NEWS_LINES = 3;
+
+void add_news(DesktopState& st, std::string line) {
+    st.news.push_back(std::move(line));
+    if (st.news.size() > NEWS_LINES) st.news.erase(st.news.begin());
+}
 
 std::map<const sim::Machine*, DesktopState>& states() {
     static std::map<const sim::Machine*, DesktopState> s;
@@ -79,12 +89,13 @@ std::string item_text(const DesktopState& st, size_t i) {
 std::vector<std::string> launcher_lines(const DesktopState& st) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < item_count(st); ++i) lines.push_back((i == st.selected ? "\x10" : " ") + item_text(st, i));
-    lines.push_back(st.confirm_exit ? "Exit Windows? Enter: yes  Esc: no" : st.bottom);
+    for (size_t i = 0; i < NEWS_LINES; ++i) lines.push_back(i < st.news.size() ? st.news[i] : "");
+    if (st.confirm_exit) lines.back() = "Exit Windows? Enter: yes  Esc: no";
     for (auto& l : lines) l.resize(size_t(TEXT_W), ' ');
     return lines;
 }
 
-INT window_height(const DesktopState& st) { return INT(item_count(st) + 3); }
+INT window_height(const DesktopState& st) { return INT(item_count(st) + NEWS_LINES + 2); }
 
 // The caret sits at the chosen entry, or after the text of the Run line.
 void place_caret(const DesktopState& st) {
@@ -99,14 +110,10 @@ void refresh(const DesktopState& st) {
 }
 
 void paint(HWND hwnd, const DesktopState& st) {
-    GuestLocal ps(sizeof(PAINTSTRUCT));
-    HDC hdc = BeginPaint(hwnd, ps.ptr());
     std::vector<std::string> lines = launcher_lines(st);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        GuestString text(lines[i]);
-        TextOut(hdc, 0, INT(i), text, INT(lines[i].size()));
-    }
-    EndPaint(hwnd, ps.ptr());
+    std::vector<const char*> text;
+    for (const std::string& l : lines) text.push_back(l.c_str());
+    winprogs::paint_lines(hwnd, text.data(), int(text.size()), TEXT_W);
 }
 
 void start(DesktopState& st, const std::string& command_line) {
@@ -117,7 +124,7 @@ void start(DesktopState& st, const std::string& command_line) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s: error %u", command_line.substr(0, command_line.find(' ')).c_str(),
                       unsigned(result));
-        st.bottom = buf;
+        add_news(st, buf);
     }
 }
 
@@ -180,8 +187,6 @@ LRESULT launcher_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void launcher_thunk(pc::Regs& r) { window_proc_frame(r, &launcher_proc); }
-
 int launcher_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
     DesktopState& st = state();
     st = DesktopState{};
@@ -190,13 +195,12 @@ int launcher_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
         GuestString name("OTHERWINDOWDESTROYED");
         st.other_destroyed = RegisterWindowMessage(name);
     }
-    register_class(LAUNCHER, &launcher_thunk, hInstance);
-    GuestString cls(LAUNCHER), title("Programs");
-    st.hwnd = CreateWindow(cls, title, WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, window_height(st), 0,
-                           0, hInstance, NULL_FAR);
+    winprogs::register_class(LAUNCHER, &pascal_thunk<&launcher_proc>, hInstance);
+    st.hwnd = winprogs::create_window(LAUNCHER, "Programs", WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W,
+                                      window_height(st), 0, hInstance);
     if (!st.hwnd) return 1;
     ShowWindow(st.hwnd, SW_SHOWNORMAL);
-    int code = message_loop();
+    int code = winprogs::message_loop();
     st.hwnd = 0;
     return code;
 }
@@ -220,7 +224,7 @@ void window_destroyed(HWND) {
 void task_ended(const std::string& module, int exit_code) {
     if (module == LAUNCHER) return;
     DesktopState& st = state();
-    st.bottom = module + " ended: " + std::to_string(exit_code);
+    add_news(st, module + " ended: " + std::to_string(exit_code));
     refresh(st);
 }
 

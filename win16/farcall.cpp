@@ -18,14 +18,15 @@ void push_word(sim::Machine& m, uint16_t value) {
 
 }  // namespace
 
-uint32_t call_pascal(pc::FarPtr proc, std::initializer_list<PascalArg> args) {
+uint32_t call_pascal_args(pc::FarPtr proc, const PascalArg* args, uint16_t count) {
     sim::Machine& m = sim::Machine::current();
     if (!m.find_entry(proc)) {
         ++m.stray_calls;
         return 0;
     }
     pc::FarPtr before = m.stack();
-    for (const PascalArg& a : args) {
+    for (uint16_t i = 0; i < count; ++i) {
+        const PascalArg& a = args[i];
         if (a.bytes == 4) push_word(m, HIWORD(a.value));
         push_word(m, LOWORD(a.value));
     }
@@ -71,12 +72,12 @@ void PascalFrame::ret(uint32_t result) {
     sim::Machine::current().set_stack(pc::FarPtr{uint16_t(frame_.off + 4 + bytes_), frame_.seg});
 }
 
-GuestLocal::GuestLocal(uint16_t bytes) : saved_(sim::Machine::current().stack()) {
+FarLocal::FarLocal(uint16_t bytes) : saved_(sim::Machine::current().stack()) {
     at_ = pc::FarPtr{uint16_t((saved_.off - bytes) & ~1u), saved_.seg};
     sim::Machine::current().set_stack(at_);
 }
 
-GuestLocal::~GuestLocal() { sim::Machine::current().set_stack(saved_); }
+FarLocal::~FarLocal() { sim::Machine::current().set_stack(saved_); }
 
 GuestString::GuestString(const std::string& s) : local_(uint16_t(s.size() + 1)) { write_far_string(ptr(), s); }
 
@@ -95,13 +96,5 @@ void write_far_string(pc::FarPtr p, const std::string& s) {
     for (size_t i = 0; i < s.size(); ++i) pc::pokeb(p.seg, uint16_t(p.off + i), uint8_t(s[i]));
     pc::pokeb(p.seg, uint16_t(p.off + s.size()), 0);
 }
-
-MSG read_msg(pc::FarPtr at) {
-    MSG msg{};
-    pc::far_read(at, &msg, sizeof msg);
-    return msg;
-}
-
-void write_msg(pc::FarPtr at, const MSG& msg) { pc::far_write(at, &msg, sizeof msg); }
 
 }  // namespace win16

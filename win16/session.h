@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "win16/windows.h"
+#include "pc/windows.h"
 
 namespace sim {
 class Machine;

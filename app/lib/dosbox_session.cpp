@@ -72,13 +72,21 @@ void stop(pid_t& pid) {
 }
 
 std::string dos_config(const DosboxSetup& s) {
+    std::string floppies;
+    if (!s.floppy_a.empty()) floppies += "imgmount a \"" + s.floppy_a.string() + "\" -t floppy\n";
+    // DOSBox keeps reporting the free space given for B: however much is
+    // written there, which makes a disk that is too small for a file.
+    if (!s.drive_b.empty())
+        floppies += "mount b \"" + s.drive_b.string() + "\" -t floppy" +
+                    (s.free_b_kb ? " -freesize " + std::to_string(s.free_b_kb) : "") + "\n";
+    // A bare C: (a drive to install into) has no AUTOEXEC.BAT.
     return "[sdl]\noutput=surface\nautolock=false\n"
            "[dosbox]\nmemsize=16\n"
            "[render]\nframeskip=0\n"
            "[cpu]\ncore=normal\ncycles=fixed 60000\n"
            "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n"
            "[autoexec]\n@echo off\nmount c \"" + s.drive.string() + "\"\nmount d \"" + s.work.string() +
-           "\"\nD:\\SCRDUMP.EXE\nc:\ncall C:\\AUTOEXEC.BAT\ncls\n";
+           "\"\n" + floppies + "D:\\SCRDUMP.EXE\nc:\nif exist C:\\AUTOEXEC.BAT call C:\\AUTOEXEC.BAT\ncls\n";
 }
 
 // Reads the display number Xvfb writes to the pipe.

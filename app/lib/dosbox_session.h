@@ -15,6 +15,9 @@ struct DosboxSetup {
     std::filesystem::path helper;  // SCRDUMP.EXE
     std::filesystem::path work;    // mounted as D:; the screen file lands here
     bool window = false;           // on the caller's display instead of a private Xvfb
+    std::filesystem::path floppy_a;  // a floppy image mounted as A:, or none
+    std::filesystem::path drive_b;   // a folder mounted as B:, or none
+    unsigned free_b_kb = 0;          // the free space DOSBox says B: has (0: the folder's own)
 };
 
 // One screen as SCRDUMP wrote it.

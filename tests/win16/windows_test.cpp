@@ -78,6 +78,33 @@ TEST_F(Windows, AChildHoldsTheFocusInsideItsActiveParentAndGetsItBackOnActivatio
     EXPECT_EQ(session().z_order().front(), a);
 }
 
+TEST_F(Windows, GetWindowWalksTopLevelWindowsInZOrderAndAWindowsChildren) {
+    HWND child1 = 0, child2 = 0;
+    run([&] {
+        GuestString cls("PROBE");
+        child1 = CreateWindow(cls, GuestString("one"), WS_CHILD | WS_VISIBLE, 1, 1, 10, 1, a, 0, 0, NULL_FAR);
+        child2 = CreateWindow(cls, GuestString("two"), WS_CHILD | WS_VISIBLE, 1, 2, 10, 1, a, 0, 0, NULL_FAR);
+    });
+    run([] { WinExec(GuestString("QUIET"), SW_SHOWNORMAL); });
+    HWND q = session().find_window("QUIET", "Quiet");
+    run([&] { SetActiveWindow(q); });
+    std::vector<HWND> z = session().z_order();
+    ASSERT_EQ(z.front(), q);
+    struct Case {
+        HWND from;
+        UINT cmd;
+        HWND want;
+    } cases[] = {{a, GW_HWNDFIRST, z.front()}, {a, GW_HWNDLAST, z.back()}, {z.front(), GW_HWNDNEXT, z[1]},
+                 {z.back(), GW_HWNDNEXT, 0},   {z[1], GW_HWNDPREV, z.front()}, {z.front(), GW_HWNDPREV, 0},
+                 {a, GW_CHILD, child1},        {child1, GW_HWNDNEXT, child2}, {child2, GW_HWNDFIRST, child1},
+                 {q, GW_CHILD, 0},             {0x7777, GW_HWNDFIRST, 0}};
+    for (const Case& c : cases) {
+        HWND got = 1;
+        run([&] { got = GetWindow(c.from, c.cmd); });
+        EXPECT_EQ(got, c.want) << c.from << " " << c.cmd;
+    }
+}
+
 TEST_F(Windows, FindWindowComparesWithoutCaseAndNullMatchesAny) {
     struct Case {
         const char* cls;

@@ -5,19 +5,17 @@
 // macro list, starts TEXTWIN and asks for the macro, so that it is typed
 // there; "WINPROBE /LOCK" logs off and locks the keyboard (functions 5 and
 // 28). Its exit code is the ISQMINST result.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
+#include "pc/memory.h"
 #include "pc/program.h"
+#include "rt/string.h"
 #include "up/einstell.h"
 #include "up/isqminst.h"
 #include "up/iswinakt.h"
 #include "up/qmfkti15.h"
-#include "win16/module.h"
-#include "win16/session_programs.h"
+#include "winprogs/images.h"
+#include "winprogs/program.h"
 
-namespace win16 {
+namespace winprogs {
 
 namespace {
 
@@ -39,21 +37,27 @@ uint16_t key_word_of(char c) {
     static const char* const shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
     static const uint8_t first_scan[] = {0x02, 0x10, 0x1E, 0x2B};
     if (c == ' ') return 0x3920;
+    const char* const* sets[] = {rows, shifted};
     for (int r = 0; r < 4; ++r)
-        for (const char* const* set : {rows, shifted})
-            if (const char* at = std::strchr(set[r], c); at && c)
-                return uint16_t(uint16_t(first_scan[r] + (at - set[r])) << 8 | uint8_t(c));
+        for (const char* const* set : sets)
+            for (const char* at = set[r]; *at; ++at)
+                if (*at == c) return uint16_t(uint16_t(first_scan[r] + (at - set[r])) << 8 | uint8_t(c));
     return 0;
 }
 
-int16_t macro_for_windows(const std::string& text) {
+int16_t macro_for_windows(const char* text) {
     up::QMFKTI15(up::FKT_TNI_CLEAR, 0, 0);
     up::QMFKTI15(up::FKT_TNI_REST, 0, 0);
-    for (char c : text)
-        if (uint16_t w = key_word_of(c)) up::QMFKTI15(up::FKT_TNI_ADD, w, 0);
-    GuestString textwin("TEXTWIN");
+    for (const char* c = text; *c; ++c)
+        if (uint16_t w = key_word_of(*c)) up::QMFKTI15(up::FKT_TNI_ADD, w, 0);
+    FarString textwin("TEXTWIN");
     WinExec(textwin, SW_SHOWNORMAL);
     return up::QMFKTI15(up::FKT_WIN_PLAY, 0, 0);
+}
+
+void labelled(char (&line)[40], const char* label, int value) {
+    size_t n = rt::str_copy(line, label, sizeof line);
+    rt::int_to_str(value, line + n, sizeof line - n);
 }
 
 LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -61,18 +65,13 @@ LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT: {
             char lines[3][40];
-            std::snprintf(lines[0], sizeof lines[0], "ISQMINST: %d", d.installed);
-            std::snprintf(lines[1], sizeof lines[1], "IsWinAkt: %d", d.win_akt);
             static const char* const what[] = {"", "Load: ", "Play: ", "Lock: "};
-            std::snprintf(lines[2], sizeof lines[2], "%s%d", what[d.did], d.result);
+            labelled(lines[0], "ISQMINST: ", d.installed);
+            labelled(lines[1], "IsWinAkt: ", d.win_akt);
+            labelled(lines[2], what[d.did], d.result);
             if (!d.did) lines[2][0] = 0;
-            GuestLocal ps(sizeof(PAINTSTRUCT));
-            HDC hdc = BeginPaint(hwnd, ps.ptr());
-            for (int i = 0; i < 3; ++i) {
-                GuestString text(lines[i]);
-                TextOut(hdc, 0, INT(i), text, INT(std::string(lines[i]).size()));
-            }
-            EndPaint(hwnd, ps.ptr());
+            const char* text[] = {lines[0], lines[1], lines[2]};
+            paint_lines(hwnd, text, 3, WINDOW_W - 2);
             return 0;
         }
         case WM_DESTROY: PostQuitMessage(d.installed); return 0;
@@ -80,34 +79,44 @@ LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void probe_thunk(pc::Regs& r) { window_proc_frame(r, &probe_proc); }
+// The command line's option: its first word, in upper case.
+void option_of(const char* tail, char (&option)[8]) {
+    size_t n = 0;
+    while (tail[n] && tail[n] != ' ' && n + 1 < sizeof option) option[n] = rt::to_upper(tail[n]), ++n;
+    option[n] = 0;
+    if (tail[n] && tail[n] != ' ') option[0] = 0;  // longer than any option
+}
 
 int winprobe_main(HINSTANCE hInstance, HINSTANCE, LPSTR lpszCmdLine, INT nCmdShow) {
     ProbeData& d = data();
-    std::string tail = read_far_string(lpszCmdLine, 127);
-    std::string option = tail.substr(0, tail.find(' '));
-    if (option == "/PLAY" || option == "/play") {
+    char tail[128];
+    INT length = lstrlen(lpszCmdLine);
+    if (length > INT(sizeof tail - 1)) length = INT(sizeof tail - 1);
+    pc::far_read(lpszCmdLine, tail, uint16_t(length));
+    tail[length] = 0;
+    char option[8];
+    option_of(tail, option);
+    if (rt::str_cmp(option, "/PLAY") == 0) {
         d.did = 2;
         d.result = up::QMFKTI15(up::FKT_WIN_PLAY, 0, 0);
-    } else if (option == "/LOCK" || option == "/lock") {
+    } else if (rt::str_cmp(option, "/LOCK") == 0) {
         d.did = 3;
         up::QMFKTI15(up::FKT_SET_SESSION, 0, 0);
         d.result = up::QMFKTI15(up::FKT_SET_LOCK, 1, 0);
-    } else if (option == "/MACRO" || option == "/macro") {
+    } else if (rt::str_cmp(option, "/MACRO") == 0) {
         // No window of its own: TEXTWIN stays the active window the keys go to.
-        macro_for_windows(tail.size() > 7 ? tail.substr(7) : "");
+        macro_for_windows(length > 7 ? tail + 7 : "");
         return up::ISQMINST();
-    } else if (!tail.empty()) {
-        std::snprintf(d.file, sizeof d.file, "%s", tail.c_str());
+    } else if (tail[0]) {
+        rt::str_copy(d.file, tail, sizeof d.file);
         d.did = 1;
         d.result = int16_t(up::einstell(d.file));
     }
     d.installed = int16_t(up::ISQMINST());
     d.win_akt = int16_t(up::IsWinAkt());
-    register_class("WINPROBE", &probe_thunk, hInstance);
-    GuestString name("WINPROBE");
-    HWND hwnd = CreateWindow(name, name, WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0, 0,
-                             hInstance, NULL_FAR);
+    register_class("WINPROBE", &pascal_thunk<&probe_proc>, hInstance);
+    HWND hwnd = create_window("WINPROBE", "WINPROBE", WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H,
+                              0, hInstance);
     if (!hwnd) return d.installed;
     ShowWindow(hwnd, nCmdShow);
     return message_loop();
@@ -115,6 +124,12 @@ int winprobe_main(HINSTANCE hInstance, HINSTANCE, LPSTR lpszCmdLine, INT nCmdSho
 
 }  // namespace
 
-void register_winprobe() { add_windows_program("WINPROBE", &winprobe_main, uint16_t(sizeof(ProbeData))); }
+const ModuleImage winprobe_image{
+    .name = "WINPROBE",
+    .description = "shows which controllers a Windows program sees",
+    .kind = ModuleKind::task,
+    .win_main = &winprobe_main,
+    .data_size = sizeof(ProbeData),
+};
 
-}  // namespace win16
+}  // namespace winprogs
