@@ -85,22 +85,12 @@ const char* word_key_base(uint8_t make) {
     return make < BASE.size() ? BASE[make] : "";
 }
 
+// The grey keys that type: the cursor block by its names above, keypad Enter
+// and slash in one word each.
 const char* grey_word_base(uint8_t make) {
-    switch (make) {
-        case 0x1C: return "KeypadEnter";
-        case 0x35: return "Keypad/";
-        case 0x47: return "Home";
-        case 0x48: return "Up";
-        case 0x49: return "PageUp";
-        case 0x4B: return "Left";
-        case 0x4D: return "Right";
-        case 0x4F: return "End";
-        case 0x50: return "Down";
-        case 0x51: return "PageDown";
-        case 0x52: return "Insert";
-        case 0x53: return "Delete";
-        default: return nullptr;
-    }
+    if (make == 0x1C) return "KeypadEnter";
+    if (make == 0x35) return "Keypad/";
+    return make >= 0x47 ? grey_key(make) : nullptr;
 }
 
 bool printable(uint8_t ch) { return ch > 0x20 && ch < 0x7F; }
@@ -114,10 +104,10 @@ public:
             const sim::KeyWords* k = sim::key_words(make);
             std::string base = word_key_base(make);
             if (!k || base.empty()) continue;
-            if (uint16_t digit = sim::keypad_digit_word(make))
-                add(std::string("Keypad") + char(digit & 0xFF), digit);
+            uint16_t digit = sim::keypad_digit_word(make);
+            if (digit) add(std::string("Keypad") + char(digit & 0xFF), digit);
             add(typed_name(k->normal, base, ""), k->normal);
-            add(typed_name(k->shift, base, "Shift+"), k->shift);
+            if (!digit) add(typed_name(k->shift, base, "Shift+"), k->shift);  // Shift makes a keypad key a digit
             add("Ctrl+" + base, k->ctrl);
             add("Alt+" + base, k->alt);
         }
