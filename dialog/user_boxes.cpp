@@ -93,6 +93,7 @@ TDialog* NewNewUserDialog() {
     InsertTextButton(d, TRect(6, 8, 22, 10), 137, cmOK);
     InsertTextButton(d, TRect(30, 8, 46, 10), 138, cmCancel);
     InsertTextLabel(d, TRect(3, 2, 23, 3), 153, insertField(d, TRect(4, 3, 24, 4), USER_FIELD, false));
+    d->selectFirstField();  // the user name, left of the password
     return d;
 }
 

@@ -55,9 +55,28 @@ int16_t macro_for_windows(const char* text) {
     return up::QMFKTI15(up::FKT_WIN_PLAY, 0, 0);
 }
 
-void labelled(char (&line)[40], const char* label, int value) {
+// "LABEL VALUE (MEANING)": each number with what it means.
+void labelled(char (&line)[40], const char* label, int value, const char* meaning) {
     size_t n = rt::str_copy(line, label, sizeof line);
     rt::int_to_str(value, line + n, sizeof line - n);
+    rt::str_append(line, " (", sizeof line);
+    rt::str_append(line, meaning, sizeof line);
+    rt::str_append(line, ")", sizeof line);
+}
+
+const char* controllers_meaning(int installed) {
+    static const char* const names[] = {"none", "DOS controller", "QM_WIN", "both"};
+    return installed >= 0 && installed <= 3 ? names[installed] : "?";
+}
+
+const char* windows_meaning(int win_akt) {
+    static const char* const names[] = {"no Windows", "Windows/386 2", "standard mode", "enhanced mode"};
+    return win_akt >= 0 && win_akt <= 3 ? names[win_akt] : "?";
+}
+
+const char* result_meaning(int result, uint8_t did) {
+    if (result == 0) return "done";
+    return did == 1 && result == 100 ? "no controller" : "failed";
 }
 
 LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -66,9 +85,9 @@ LRESULT probe_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             char lines[3][40];
             static const char* const what[] = {"", "Load: ", "Play: ", "Lock: "};
-            labelled(lines[0], "ISQMINST: ", d.installed);
-            labelled(lines[1], "IsWinAkt: ", d.win_akt);
-            labelled(lines[2], what[d.did], d.result);
+            labelled(lines[0], "ISQMINST: ", d.installed, controllers_meaning(d.installed));
+            labelled(lines[1], "IsWinAkt: ", d.win_akt, windows_meaning(d.win_akt));
+            labelled(lines[2], what[d.did], d.result, result_meaning(d.result, d.did));
             if (!d.did) lines[2][0] = 0;
             const char* text[] = {lines[0], lines[1], lines[2]};
             paint_lines(hwnd, text, 3, WINDOW_W - 2);

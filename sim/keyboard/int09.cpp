@@ -176,10 +176,19 @@ void keypad_key(Machine& m, uint8_t make, bool ctrl, bool alt, const KeyWords& k
     store_key(m, numeric && digit ? digit : k.normal);
 }
 
+constexpr uint8_t MAKE_DEL = 0x53;
+constexpr uint16_t BDA_RESET_FLAG = 0x72;
+constexpr uint16_t WARM_BOOT = 0x1234;  // the reset flag of a restart from the keyboard
+
 // A make code of a key that types: Alt before Ctrl before Shift.
 void typing_key(Machine& m, uint8_t make, bool e0) {
     uint8_t f1 = bda(m, pc::BDA_KBD_FLAGS1);
     bool alt = f1 & KF1_ALT, ctrl = f1 & KF1_CTRL;
+    if (ctrl && alt && make == MAKE_DEL) {  // Ctrl+Alt+Del, either Del key
+        m.mem.write16((uint32_t(pc::BDA_SEG) << 4) + BDA_RESET_FLAG, WARM_BOOT);
+        m.request_restart();
+        return;
+    }
     if (e0) {
         grey_key(m, make, ctrl, alt);
         return;

@@ -323,3 +323,23 @@ TEST_F(KeyboardTest, ShiftStatesThroughInt16) {
 
 }  // namespace
 }  // namespace kbtest
+
+// The BIOS set-up's default powers on with NumLock on, as PCs of the time
+// do, so the keypad types digits at once; NumLock turns it off.
+TEST(PowerOn, NumLockIsOnByDefaultSoTheKeypadTypesDigits) {
+    sim::Pc pc({}, sim::BiosSetup{});
+    sim::Machine& m = pc.machine();
+    EXPECT_TRUE(m.mem.read8(0x417) & sim::KF1_NUM);
+    EXPECT_EQ(m.mem.read8(0x497) & sim::LED_MASK, 0x02);  // the NumLock light
+    for (const char* key : {"kp8", "numlock", "kp8"}) ASSERT_EQ(sim::press_keys(m, key), 0) << key;
+    pc.advance_ms(kbtest::SETTLE_MS);
+    std::vector<uint16_t> words;
+    pc.add_program("DRAIN", [&] {
+        uint16_t key = 0;
+        while (pc::bios_key_ready(key)) words.push_back(pc::bios_read_key());
+        return 0;
+    });
+    pc.run("DRAIN");
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x4838, 0x4800}));
+    EXPECT_FALSE(sim::Pc().machine().mem.read8(0x417) & sim::KF1_NUM);  // the test harness's own start
+}

@@ -186,16 +186,16 @@ TEST_F(Desktop, ProbeSeesBothControllersAndQmWinSeesTheDosController) {
     with_dos_controller();
     start("WIN WINPROBE");
     EXPECT_TRUE(on_screen("DOS controller: present"));
-    EXPECT_TRUE(on_screen("ISQMINST: 3"));
-    EXPECT_TRUE(on_screen("IsWinAkt: 3"));
+    EXPECT_TRUE(on_screen("ISQMINST: 3 (both)"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 3 (enhanced mode)"));
     keys("alt+F4");
     EXPECT_TRUE(on_screen("WINPROBE ended: 3"));
 }
 
 TEST_F(Desktop, ProbeSeesOnlyQmWinWithoutTheDosController) {
     start("WIN /S WINPROBE");
-    EXPECT_TRUE(on_screen("ISQMINST: 2"));
-    EXPECT_TRUE(on_screen("IsWinAkt: 2"));
+    EXPECT_TRUE(on_screen("ISQMINST: 2 (QM_WIN)"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 2 (standard mode)"));
 }
 
 TEST_F(Desktop, QmWinTypesTheWindowsMacroIntoTheActiveWindow) {
