@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto START_LIMIT = 20s;
+constexpr int START_ATTEMPTS = 3;
 constexpr int KEY_DELAY_MS = 40;  // between keys: DOSBox reads its events once per emulated millisecond
 constexpr size_t CELLS = 80 * 25 * 2;
 constexpr size_t CELLS_AT = 4 + 2 + 1 + 2 + 4;
@@ -157,8 +158,23 @@ std::string DosboxSession::start(const DosboxSetup& setup) {
     fs::create_directories(setup.work, ec);
     fs::copy_file(setup.helper, setup.work / "SCRDUMP.EXE", fs::copy_options::overwrite_existing, ec);
     if (ec) return "cannot copy " + setup.helper.string() + ": " + ec.message();
-    fs::remove(setup.work / "SCREEN.BIN", ec);
     fs::path log = setup.work / "session.log";
+    // On a busy host the private X server was once seen to go away just
+    // after it answered (xdotool then found no display); a fresh start holds.
+    std::string e;
+    for (int attempt = 1; attempt <= START_ATTEMPTS; ++attempt) {
+        fs::remove(setup.work / "SCREEN.BIN", ec);
+        e = start_once(log);
+        if (e.empty() || setup.window) return e;
+        std::ofstream(log, std::ios::app) << "qmdosbox: start " << attempt << " failed: " << e << "\n";
+        stop(dosbox_);
+        stop(xvfb_);
+    }
+    return e;
+}
+
+std::string DosboxSession::start_once(const fs::path& log) {
+    const DosboxSetup& setup = setup_;
     if (setup.window) {
         const char* d = std::getenv("DISPLAY");
         if (!d || !*d) return "no DISPLAY for a window";

@@ -48,6 +48,7 @@ public:
 private:
     std::string xdotool(const std::vector<std::string>& args, std::string* output = nullptr);
     std::string focus();
+    std::string start_once(const std::filesystem::path& log);
 
     std::string display_;
     std::string window_id_;
