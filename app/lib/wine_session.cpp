@@ -60,7 +60,9 @@ std::string WineSession::start(const WineSetup& setup) {
     std::error_code ec;
     fs::create_directories(setup.work, ec);
     fs::path log = setup.work / "session.log";
-    if (std::string e = start_xvfb("1024x768x24", log, xvfb_, display_); !e.empty()) return e;
+    // No autorepeat, as for DOSBox: a release that comes late must not type a key again.
+    if (std::string e = start_xvfb("1024x768x24", log, xvfb_, display_, {"-r", "-ardelay", "30000"}); !e.empty())
+        return e;
     auto env = wine_environment(setup.prefix, display_);
     if (!fs::exists(setup.prefix / "drive_c", ec)) {
         pid_t boot = spawn_process({"wineboot", "-i"}, env, log);

@@ -125,12 +125,14 @@ void stop_process(pid_t& pid) {
     pid = -1;
 }
 
-std::string start_xvfb(const std::string& screen, const fs::path& log, pid_t& server, std::string& display) {
+std::string start_xvfb(const std::string& screen, const fs::path& log, pid_t& server, std::string& display,
+                       const std::vector<std::string>& options) {
     StartLock one_at_a_time;
     int fds[2];
     if (pipe(fds) != 0) return "cannot make a pipe";
-    server = spawn_process({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-                           {}, log);
+    std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    server = spawn_process(argv, {}, log);
     close(fds[1]);
     if (server < 0) {
         close(fds[0]);

@@ -20,9 +20,10 @@ pid_t spawn_process(const std::vector<std::string>& argv, const std::vector<std:
 // Ends the process (TERM, then KILL) and reaps it; pid becomes -1.
 void stop_process(pid_t& pid);
 // Starts Xvfb on a display of its choice (one start at a time across
-// runners) and waits until it accepts connections. "" or why not.
+// runners), with `options` added, and waits until it accepts connections.
+// "" or why not.
 std::string start_xvfb(const std::string& screen, const std::filesystem::path& log, pid_t& server,
-                       std::string& display);
+                       std::string& display, const std::vector<std::string>& options = {});
 // Runs xdotool on `display`; its output into `output` when given. "" or why not.
 std::string run_xdotool(const std::string& display, const std::filesystem::path& work,
                         const std::vector<std::string>& args, std::string* output = nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 // DS:DX names `p`.
 Regs near_call(uint16_t ax, const void* p, Regs r = Regs{}) {
-    r.ds = real::own_data_segment();
+    r.ds = real::own_segment();
     r.dx = real::near_offset(p);
     return dos_call(ax, r);
 }
@@ -53,7 +53,7 @@ int dos_chdir(const char* path) { return dos_result(near_call(0x3B00, path)); }
 int dos_getcwd(uint8_t drive, char* dir64) {
     Regs r{};
     r.dx = drive;
-    r.ds = real::own_data_segment();
+    r.ds = real::own_segment();
     r.si = real::near_offset(dir64);
     r = dos_call(0x4700, r);
     if (r.carry()) return dos_result(r);
@@ -66,7 +66,7 @@ namespace {
 int find_call(uint16_t ax, const char* pattern, uint16_t attr, FindData& found) {
     static_assert(sizeof(FindData) == 43);
     FarPtr saved = dos_get_dta();
-    dos_set_dta(FarPtr{real::near_offset(&found), real::own_data_segment()});
+    dos_set_dta(FarPtr{real::near_offset(&found), real::own_segment()});
     Regs r{};
     r.cx = attr;
     r = pattern ? near_call(ax, pattern, r) : dos_call(ax, r);
@@ -123,7 +123,7 @@ int dos_set_attributes(const char* path, uint16_t attr) {
 }
 int dos_rename(const char* from, const char* to) {
     Regs r{};
-    r.es = real::own_data_segment();
+    r.es = real::own_segment();
     r.di = real::near_offset(to);
     return dos_result(near_call(0x5600, from, r));
 }
@@ -135,7 +135,7 @@ int dos_exec(const char* path, const char* tail) {
     tail_bytes[0] = uint8_t(n);
     for (size_t i = 0; i < n; ++i) tail_bytes[1 + i] = uint8_t(tail[i]);
     tail_bytes[n + 1] = '\r';
-    uint16_t seg = real::own_data_segment();
+    uint16_t seg = real::own_segment();
     // The child's FCBs are copies of the parent's own (PSP 5Ch and 6Ch).
     uint16_t block[7] = {0, real::near_offset(tail_bytes), seg, 0x5C, seg, 0x6C, seg};
     Regs r{};
