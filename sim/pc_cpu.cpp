@@ -136,4 +136,6 @@ uint16_t data_segment() {
     return inst ? inst->data_seg : 0;
 }
 
+uint16_t globals_offset() { return 0; }
+
 }  // namespace pc
