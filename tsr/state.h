@@ -20,7 +20,15 @@ constexpr int16_t USER_MAX = 20;    // characters of the user name
 
 constexpr uint8_t NO_HOTKEY = 0xFF;
 constexpr uint8_t POPUP_WAIT_TICKS = 9;
-constexpr uint16_t POPUP_STACK_SIZE = 2048;
+// The popup stack, behind the record, and the stack the real program starts
+// on, which its interrupt entries use once it is resident (pc/real's STACK
+// and EXTRA for QM_TSR). Measured in DOSBox after the deepest login path (a
+// wrong password, then a login that merges and loads a settings file; see
+// tests/realdos/dosbox_only/stack.sh): 1,466 and 412 bytes; the rest is room
+// for BIOS services and other programs' interrupt handlers that run on them.
+// The start-up stack serves the installation run first, which needs more.
+constexpr uint16_t POPUP_STACK_SIZE = 2560;
+constexpr uint16_t ENTRY_STACK_SIZE = 2048;
 constexpr int16_t INPUT_MAX = 20;           // characters of the name and password fields
 constexpr uint16_t SAVE_BUFFER_SIZE = 5000;  // the popup's screen-save buffer and file block
 

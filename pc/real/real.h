@@ -19,5 +19,6 @@ inline uint16_t own_segment() {
 extern "C" {
 extern uint16_t real_entry_top;
 extern char real_stack_top[];
+extern char real_stack_bottom[];  // the stack's lowest byte; painted 5Ah where it was never used
 [[noreturn]] __attribute__((regparm(0))) void real_int21_final(uint16_t ax, uint16_t dx);
 }
