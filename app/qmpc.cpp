@@ -171,10 +171,18 @@ int main(int argc, char** argv) {
     app::register_qmpc_programs();
     app::DriveSetup setup{o.drive.empty() ? app::default_drive_folder() : o.drive,
                           app::find_data_folder(executable_path(argv[0])), o.fresh, o.fill};
+    app::DriveLock lock;
+    auto in_use = [&] {
+        std::cerr << "qmpc: another qmpc is running on " << setup.folder.string()
+                  << " (both would write its files): leave that one first, or choose another drive with --drive\n";
+        return 2;
+    };
+    if (!lock.take(setup.folder)) return in_use();
     if (std::string why = app::prepare_drive(setup); !why.empty()) {
         std::cerr << "qmpc: " << why << "\n";
         return 2;
     }
+    if (!lock.take(setup.folder)) return in_use();  // the folder --fresh made anew
     app::Session session(setup.folder);
     sim::set_date_time(session.machine(), o.clock ? *o.clock : app::host_clock());
     if (!session.start_shell()) {

@@ -1,6 +1,6 @@
 // The desktop: the compositor that draws the session's windows into video
 // memory, and the launcher task (program list, DOS prompt, Exit Windows, a
-// Run line, and a bottom line with the exit code of each program that ends).
+// Run line, and bottom lines with the exit codes of the programs that ended last).
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -39,8 +39,17 @@ struct DesktopState {
     size_t selected = 0;
     std::string run;
     bool confirm_exit = false;
-    std::string bottom;  // "NAME ended: N" and other news
+    std::vector<std::string> news;  // "NAME ended: N" and other news, the newest last
 };
+
+// A tool's code is followed at once by that of a program ending after it
+// (QMW_BYE's by QM_WIN's), so the last few stay in sight.
+constexpr size_t NEWS_LINES = 3;
+
+void add_news(DesktopState& st, std::string line) {
+    st.news.push_back(std::move(line));
+    if (st.news.size() > NEWS_LINES) st.news.erase(st.news.begin());
+}
 
 std::map<const sim::Machine*, DesktopState>& states() {
     static std::map<const sim::Machine*, DesktopState> s;
@@ -79,12 +88,13 @@ std::string item_text(const DesktopState& st, size_t i) {
 std::vector<std::string> launcher_lines(const DesktopState& st) {
     std::vector<std::string> lines;
     for (size_t i = 0; i < item_count(st); ++i) lines.push_back((i == st.selected ? "\x10" : " ") + item_text(st, i));
-    lines.push_back(st.confirm_exit ? "Exit Windows? Enter: yes  Esc: no" : st.bottom);
+    for (size_t i = 0; i < NEWS_LINES; ++i) lines.push_back(i < st.news.size() ? st.news[i] : "");
+    if (st.confirm_exit) lines.back() = "Exit Windows? Enter: yes  Esc: no";
     for (auto& l : lines) l.resize(size_t(TEXT_W), ' ');
     return lines;
 }
 
-INT window_height(const DesktopState& st) { return INT(item_count(st) + 3); }
+INT window_height(const DesktopState& st) { return INT(item_count(st) + NEWS_LINES + 2); }
 
 // The caret sits at the chosen entry, or after the text of the Run line.
 void place_caret(const DesktopState& st) {
@@ -117,7 +127,7 @@ void start(DesktopState& st, const std::string& command_line) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s: error %u", command_line.substr(0, command_line.find(' ')).c_str(),
                       unsigned(result));
-        st.bottom = buf;
+        add_news(st, buf);
     }
 }
 
@@ -220,7 +230,7 @@ void window_destroyed(HWND) {
 void task_ended(const std::string& module, int exit_code) {
     if (module == LAUNCHER) return;
     DesktopState& st = state();
-    st.bottom = module + " ended: " + std::to_string(exit_code);
+    add_news(st, module + " ended: " + std::to_string(exit_code));
     refresh(st);
 }
 

@@ -40,6 +40,9 @@ std::string replace_file(const fs::path& p, const std::string& bytes) {
     fs::path temp = p;
     temp += ".new";
     std::error_code ec;
+    fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec))
+        return "cannot write " + p.string() + ": the folder " + folder.string() + " does not exist";
     // The passwords are only scrambled: the file is for its owner's eyes only.
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd >= 0) {

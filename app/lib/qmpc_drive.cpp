@@ -1,8 +1,15 @@
 #include "app/lib/qmpc_drive.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 #include "sim/dos/dos.h"
@@ -36,9 +43,23 @@ bool write_file(const fs::path& p, const std::string& bytes) {
     return bool(f);
 }
 
-void write_if_missing(const fs::path& p, const std::string& bytes) {
+// Returns false when the file was missing and could not be written.
+bool write_if_missing(const fs::path& p, const std::string& bytes) {
     std::error_code ec;
-    if (!fs::exists(p, ec)) write_file(p, bytes);
+    return fs::exists(p, ec) || write_file(p, bytes);
+}
+
+// "" when a file can be made in `folder`, else a message that says so.
+std::string not_writable_message(const fs::path& folder) {
+    fs::path probe = folder / ".qmpc-write-probe";
+    errno = 0;
+    bool ok = write_file(probe, "");
+    std::string why = errno ? std::strerror(errno) : "the file could not be written";
+    std::error_code ec;
+    fs::remove(probe, ec);
+    if (ok) return "";
+    return "the drive folder " + folder.string() + " is not writable (" + why +
+           "): the PC writes its files there; make it writable or choose another with --drive";
 }
 
 // Copies the data files (upper-case 8.3 names, as DOS shows them) that are
@@ -58,7 +79,8 @@ void install_data_files(const fs::path& data, const fs::path& target) {
         if (!valid) continue;
         if (rel.has_parent_path() == false && is_demo_file(upper(rel.string()))) dest = target.parent_path() / DEMO_DIR / upper(rel.string());
         if (e.is_directory(ec)) fs::create_directories(dest, ec);
-        else if (e.is_regular_file(ec) && !fs::exists(dest, ec)) fs::copy_file(e.path(), dest, ec);
+        else if (e.is_regular_file(ec) && !fs::exists(dest, ec) && fs::copy_file(e.path(), dest, ec))
+            fs::permissions(dest, fs::perms::owner_read | fs::perms::owner_write, ec);  // the copy takes the source's
     }
 }
 
@@ -73,25 +95,31 @@ void move_old_demo(const fs::path& folder) {
 
 // `mark`: the folder is qmpc's own (--fresh may empty it later); a folder of
 // other files filled with --fill never is.
-void fill(const fs::path& folder, const fs::path& data, bool mark) {
+// Returns "" or the first file that could not be written.
+std::string fill(const fs::path& folder, const fs::path& data, bool mark) {
     std::error_code ec;
     fs::create_directories(folder / SYSTEM_DIR, ec);
     fs::create_directories(folder / DOS_DIR, ec);
     fs::create_directories(folder / DEMO_DIR, ec);
-    if (mark) write_if_missing(folder / MARKER_FILE, "drive C: of qmpc\n");
+    fs::create_directories(folder / WINDOWS_DIR, ec);
+    std::string failed;
+    auto put = [&](const fs::path& p, const std::string& bytes) {
+        if (!write_if_missing(p, bytes) && failed.empty()) failed = p.string();
+    };
+    if (mark) put(folder / MARKER_FILE, "drive C: of qmpc\n");
     if (mark) move_old_demo(folder);
-    write_if_missing(folder / "COMMAND.COM", sim::program_file_bytes("COMMAND"));
-    write_if_missing(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
-    write_if_missing(folder / "AUTOEXEC.BAT", autoexec_text());
+    put(folder / "COMMAND.COM", sim::program_file_bytes("COMMAND"));
+    put(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
+    put(folder / "AUTOEXEC.BAT", autoexec_text());
     for (const auto& name : sim::programs().names()) {
         if (is_shell_program(name) || is_windows_program(name)) continue;
         fs::path dir = folder / (is_demo_file(name) ? DEMO_DIR : SYSTEM_DIR);
-        write_if_missing(dir / deliverable_file_name(name), sim::program_file_bytes(name));
+        put(dir / deliverable_file_name(name), sim::program_file_bytes(name));
     }
     install_data_files(data, folder / SYSTEM_DIR);
-    fs::create_directories(folder / WINDOWS_DIR, ec);
-    write_if_missing(folder / WINDOWS_DIR / "WIN.COM", sim::program_file_bytes("WIN"));
-    write_if_missing(folder / WINDOWS_DIR / "WIN.INI", win16::default_win_ini());
+    put(folder / WINDOWS_DIR / "WIN.COM", sim::program_file_bytes("WIN"));
+    put(folder / WINDOWS_DIR / "WIN.INI", win16::default_win_ini());
+    return failed;
 }
 
 }  // namespace
@@ -155,7 +183,7 @@ std::string prepare_drive(const DriveSetup& setup) {
             return folder.string() + " holds other files and not the system (it lacks " + missing +
                    "); use an empty or new folder for --drive, or add --fill to put the system's files into "
                    "this one (the files there are kept)";
-        return {};
+        return not_writable_message(folder);
     }
     if (setup.fresh && !empty) {
         fs::remove_all(folder, ec);
@@ -163,8 +191,32 @@ std::string prepare_drive(const DriveSetup& setup) {
     }
     fs::create_directories(folder, ec);
     if (ec) return "cannot create " + folder.string() + ": " + ec.message();
-    fill(folder, setup.data, empty || ours);
+    if (std::string why = not_writable_message(folder); !why.empty()) return why;
+    if (std::string failed = fill(folder, setup.data, empty || ours); !failed.empty())
+        return "cannot write " + failed + ", which drive C: needs";
     return {};
+}
+
+DriveLock::~DriveLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool DriveLock::take(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;  // nothing there yet to share
+    struct stat now {}, held {};
+    if (fd_ >= 0 && ::fstat(fd, &now) == 0 && ::fstat(fd_, &held) == 0 && now.st_dev == held.st_dev &&
+        now.st_ino == held.st_ino) {
+        ::close(fd);
+        return true;  // the same folder, held already
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    return true;
 }
 
 }  // namespace app

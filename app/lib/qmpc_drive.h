@@ -44,4 +44,22 @@ std::string deliverable_file_name(const std::string& name);
 // Whether a program or data file (by its 8.3 name or program name) belongs to the demo.
 bool is_demo_file(const std::string& name);
 
+// Holds the drive folder for one qmpc at a time (an advisory lock on the
+// folder itself, so nothing is added to drive C:): two PCs on one drive would
+// write the same active-settings and options files.
+class DriveLock {
+public:
+    DriveLock() = default;
+    DriveLock(const DriveLock&) = delete;
+    DriveLock& operator=(const DriveLock&) = delete;
+    ~DriveLock();
+    // Takes the folder (a folder that does not exist yet is free); false when
+    // another qmpc holds it. Taking it again after the folder was made anew
+    // moves the lock to the new folder.
+    bool take(const std::filesystem::path& folder);
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/lib/qmpc_render.h"
 #include "app/lib/qmpc_screen.h"
 #include "app/lib/qmpc_script.h"
+#include "app/lib/qmpc_status.h"
 #include "app/lib/qmpc_terminal.h"
 #include "app/lib/qmpc_view.h"
 #include "sim/keyboard/input.h"
@@ -58,6 +59,22 @@ public:
 
     // Reads and runs one command; false when it was quit.
     bool run(int row) {
+        t_.write(KITTY_PLAIN_KEYS);
+        bool go_on = read_line(row);
+        t_.write(KITTY_EVERY_KEY);
+        return go_on;
+    }
+
+    std::string message;  // what the last command said, shown until the next key
+
+private:
+    // While the line is read, keys come as plain characters; on the PC the
+    // keyboard protocol's flags report every key and its release.
+    static constexpr std::string_view KITTY_PLAIN_KEYS = "\x1b[=1;1u";
+    static constexpr std::string_view KITTY_EVERY_KEY = "\x1b[=11;1u";
+    static constexpr const char* BOTH_SHIFT_KEYS = "lshift+rshift";
+
+    bool read_line(int row) {
         std::string text;
         draw(row, text);
         for (;;) {
@@ -66,6 +83,11 @@ public:
             for (size_t i = 0; i < in.size(); ++i) {
                 unsigned char c = static_cast<unsigned char>(in[i]);
                 if (c == '\r' || c == '\n') return execute(row, text);
+                if (c == '\t' && text.empty()) return execute(row, BOTH_SHIFT_KEYS);
+                if (size_t n = key_release_length(in, i)) {
+                    i += n - 1;  // a release still reported in the old form (Ctrl+]'s own)
+                    continue;
+                }
                 if (c == 0x1B || c == static_cast<unsigned char>(COMMAND_KEY)) {
                     clear(row);
                     return true;  // Esc (and any sequence it starts) cancels
@@ -77,9 +99,15 @@ public:
         }
     }
 
-    std::string message;  // what the last command said, shown until the next key
+    // The length of a keyboard-protocol release (ESC [ digits ; digits : 3 u) at `i`; 0 if none.
+    static size_t key_release_length(const std::string& in, size_t i) {
+        if (in.compare(i, 2, "\x1b[") != 0) return 0;
+        size_t end = in.find_first_not_of("0123456789;:", i + 2);
+        if (end == std::string::npos || in[end] != 'u') return 0;
+        std::string_view params(in.data() + i + 2, end - i - 2);
+        return params.ends_with(":3") ? end - i + 1 : 0;
+    }
 
-private:
     bool execute(int row, const std::string& text) {
         std::string_view t = text;
         while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -89,7 +117,7 @@ private:
             return true;
         }
         if (t == "help" || t == "?") {
-            message = "quit | KEYS (lshift+rshift, rctrl+F1, Pause) | key make break type wait\n"
+            message = "quit | KEYS (lshift+rshift, rctrl+F1, Pause) | Tab: both Shift keys | key make break type wait\n"
                       "status | errorlevel | screenshot FILE.png | Esc closes; qmpc --help tells more";
         } else if (t == "status" || t == "errorlevel") {
             std::ostringstream out;
@@ -120,11 +148,15 @@ private:
 namespace {
 
 // The terminal row of the bottom line: below the PC's screen when the terminal
-// has room, else its last row (over the screen, or the notice of a partial view).
+// has room, else its last row.
 int bottom_row(const View& view, const Frame& pc, int terminal_rows) {
-    if (view.partial) return view.rows + 1;
+    if (view.partial) return terminal_rows;
     return terminal_rows > pc.height ? pc.height + 1 : terminal_rows;
 }
+
+// While a key field of the configuration program records every key, the way
+// out that a terminal cannot type is named under (or over) the screen.
+constexpr const char* CAPTURE_HINT = "Both Shift keys (next field): Ctrl+] then Tab";
 
 }  // namespace
 
@@ -171,7 +203,8 @@ int run_interactive(Session& session) {
         if (term.update_size()) have_frame = false;
         if (WallClock::now() - last_frame >= FRAME_INTERVAL) {
             pc_frame = compose_frame(read_screen(m), term.columns(), term.rows());
-            Frame f = view_frame(pc_frame, term.columns(), term.rows(), reply, view);
+            std::string bottom = reply.empty() && key_capture_active(session.pc()) ? CAPTURE_HINT : reply;
+            Frame f = view_frame(pc_frame, term.columns(), term.rows(), bottom, view);
             if (!have_frame || !(f == shown)) term.write(frame_update(f, have_frame ? &shown : nullptr));
             shown = std::move(f);
             have_frame = true;
@@ -192,7 +225,11 @@ const char* command_line_help() {
   screenshot FILE.png  a picture of the PC's screen, as in scripts
   status, errorlevel   what the resident controller holds; the shell's
                        ERRORLEVEL (shown until the next key)
+  Tab                  (on the empty line) both Shift keys, which leave the
+                       configuration program's key fields
   Esc                  close the command line; Ctrl+] twice does too
+Terminals with the kitty keyboard protocol send left and right Shift, Ctrl
+and Alt themselves, so both Shift keys can be pressed as on a PC.
 )";
 }
 

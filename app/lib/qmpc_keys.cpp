@@ -147,6 +147,25 @@ void push_code_point(std::vector<TerminalKey>& keys, int code, int modifiers) {
     else if (code >= 0x20 && code < 0x7F) push_char(keys, char(code), modifiers);
 }
 
+// The keyboard protocol's events of the modifier keys themselves (left and
+// right Shift, Ctrl, Alt): made when pressed, broken when released, so that
+// both Shift keys held together reach the PC as they would from its keyboard.
+constexpr int KEY_PRESS = 1, KEY_RELEASE = 3;
+
+bool push_modifier_key(std::vector<TerminalKey>& keys, int code, int event) {
+    static const char* const KEYS[] = {"lshift", "lctrl", "lalt", nullptr, nullptr, nullptr,
+                                       "rshift", "rctrl", "ralt"};
+    constexpr int FIRST = 57441;
+    if (code < FIRST || code >= FIRST + int(std::size(KEYS))) return false;
+    sim::KeyCode key;
+    if (!KEYS[code - FIRST] || sim::find_key(KEYS[code - FIRST], key) != 0) return true;  // Super and the like
+    std::vector<uint8_t> b;
+    if (key.extended) b.push_back(0xE0);
+    b.push_back(event == KEY_RELEASE ? uint8_t(key.make | 0x80) : key.make);
+    keys.push_back(scan_key(std::move(b)));
+    return true;
+}
+
 }  // namespace
 
 bool key_bytes(std::string_view name, int modifiers, std::vector<uint8_t>& out) {
@@ -277,14 +296,17 @@ size_t TerminalDecoder::decode_csi(std::vector<TerminalKey>& keys, bool final) {
     }
     char end = buffer_[i];
     std::vector<int> params;
-    int cur = -1;
+    int cur = -1, event = KEY_PRESS;
     for (size_t k = 2; k < i; ++k) {
         char c = buffer_[k];
         if (c == ';') {
             params.push_back(cur < 0 ? 1 : cur);
             cur = -1;
         } else if (c == ':') {
-            // sub-parameters (alternate keys) are ignored; skip to the next ';'
+            // The modifiers' sub-parameter is the event (press, repeat, release);
+            // others (alternate keys) are ignored. Skip to the next ';'.
+            if (params.size() == 1 && k + 1 < i && buffer_[k + 1] >= '1' && buffer_[k + 1] <= '3')
+                event = buffer_[k + 1] - '0';
             while (k + 1 < i && buffer_[k + 1] != ';') ++k;
         } else {
             cur = (cur < 0 ? 0 : cur) * 10 + (c - '0');
@@ -295,6 +317,8 @@ size_t TerminalDecoder::decode_csi(std::vector<TerminalKey>& keys, bool final) {
     auto param = [&](size_t n, int fallback) { return n < params.size() ? params[n] : fallback; };
     int modifiers = (param(1, 1) - 1) & (MOD_SHIFT | MOD_ALT | MOD_CTRL);
     int code = end == 'u' ? param(0, 0) : (end == '~' && param(0, 0) == 27) ? param(2, 0) : 0;
+    if (end == 'u' && push_modifier_key(keys, code, event)) return i + 1;
+    if (event == KEY_RELEASE) return i + 1;  // every other key is made and broken at its press
     if (code == COMMAND_KEY + 0x40 && modifiers == MOD_CTRL) {  // Ctrl+] reported by its key
         keys.push_back(TerminalKey{TerminalKey::COMMAND_LINE, {}});
     } else if (end == '~') {

@@ -1,6 +1,7 @@
 #include "app/lib/qmpc_status.h"
 
 #include "app/lib/qmfile_keys.h"
+#include "dialog/program_data.h"
 #include "sim/dos/programs.h"
 #include "sim/harness.h"
 #include "sim/shell/shell.h"
@@ -11,19 +12,30 @@ namespace app {
 
 namespace {
 
-// The resident controller's record, where its program's data lies; null when none is resident.
-const tsr::State* resident_state(sim::Pc& pc) {
+// The record of a running program's data, or of the resident controller's; null when there is none.
+template <class Record>
+const Record* program_record(sim::Pc& pc, const char* name, bool resident) {
     for (auto& inst : pc.dos().instances)
-        if (inst->resident && !inst->ended && inst->program && inst->program->name == "QM_TSR")
-            return reinterpret_cast<const tsr::State*>(pc.machine().mem.at(inst->data_seg, 0));
+        if (inst->resident == resident && !inst->ended && inst->program && inst->program->name == name)
+            return reinterpret_cast<const Record*>(pc.machine().mem.at(inst->data_seg, 0));
     return nullptr;
 }
+
+const tsr::State* resident_state(sim::Pc& pc) { return program_record<tsr::State>(pc, "QM_TSR", true); }
 
 std::string count_of(int16_t count, int16_t capacity) {
     return std::to_string(count) + "/" + std::to_string(capacity);
 }
 
-// "left Ctrl+left Alt+L": the modifiers the shift word holds, then the key.
+std::string user_name(const tsr::State& s) {
+    if (!s.session) return "nobody logged in";
+    std::string name;
+    for (int i = 0; i < s.iUserL && i < tsr::USER_MAX && s.byUser[i]; ++i) name += s.byUser[i];
+    return name;
+}
+
+}  // namespace
+
 std::string hot_key_name(uint8_t scan, uint16_t shift_word) {
     if (scan == 0xFF || scan == 0) return "none";
     struct Held {
@@ -37,20 +49,12 @@ std::string hot_key_name(uint8_t scan, uint16_t shift_word) {
     return name + qmfile::key_name(scan, shift_word);
 }
 
-std::string user_name(const tsr::State& s) {
-    if (!s.session) return "nobody logged in";
-    std::string name;
-    for (int i = 0; i < s.iUserL && i < tsr::USER_MAX && s.byUser[i]; ++i) name += s.byUser[i];
-    return name;
-}
-
-}  // namespace
-
 std::vector<std::string> status_lines(sim::Pc& pc) {
     const tsr::State* s = resident_state(pc);
     if (!s) return {"controller: not resident"};
     return {
-        std::string("controller: resident, ") + (s->sperre ? "locked" : "free"),
+        std::string("controller: resident, ") + (s->sperre ? "locked" : "free") +
+            (s->nouser ? "; locking off: no user file when installed" : ""),
         "user: " + user_name(*s),
         "tables: filter " + count_of(s->iFiltAnz, tsr::FILT_MAX) + ", reassignment " +
             count_of(s->iNeuAnz, tsr::NEU_MAX) + ", macro " + count_of(s->iTnIAnz, tsr::TNI_MAX) + ", after-login " +
@@ -58,6 +62,11 @@ std::vector<std::string> status_lines(sim::Pc& pc) {
         "lock hot key: " + hot_key_name(s->bySperrScan, s->wSperrStat),
         "last error: " + std::to_string(s->iFehDat),
     };
+}
+
+bool key_capture_active(sim::Pc& pc) {
+    const dialog::DialogData* d = program_record<dialog::DialogData>(pc, "QM_DIALO", false);
+    return d && d->hook.hooked == 1 && d->hook.DontScan == 0;
 }
 
 std::string errorlevel_line(sim::Pc& pc) {

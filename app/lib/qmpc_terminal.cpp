@@ -15,10 +15,13 @@ namespace {
 // What leaving writes: mouse reports off, kitty keyboard flags popped,
 // modifyOtherKeys reset, the numeric keypad back to numbers, colours reset,
 // autowrap and cursor on, the normal screen back. Entering asks for the
-// opposite, mouse reports with buttons and drags in the SGR form included, and
-// the application keypad mode, in which the keypad's keys are told apart.
+// opposite, mouse reports with buttons and drags in the SGR form included, the
+// application keypad mode, in which the keypad's keys are told apart, and the
+// kitty keyboard flags 1, 2 and 8 (every key as a sequence, with its press and
+// release), under which terminals that know them report each Shift, Ctrl and
+// Alt key apart.
 constexpr std::string_view LEAVE_SEQUENCE = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[<u\x1b[>4m\x1b>\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
-constexpr std::string_view ENTER_SEQUENCE = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[>4;1m\x1b[>1u\x1b=\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view ENTER_SEQUENCE = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[>4;1m\x1b[>11u\x1b=\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 
 // The terminal state to restore, kept for the signal handler and atexit.
 termios g_saved;

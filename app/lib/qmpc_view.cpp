@@ -59,9 +59,28 @@ Frame with_bottom_lines(const Frame& pc, int rows, const std::string& text) {
 
 std::string size_notice(const Frame& pc, int columns, int rows) {
     auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
-    return "Needs " + size(pc.width, pc.height) + " (terminal is " + size(columns, rows) +
-           "); the view follows the cursor";
+    const std::string needs = "Needs " + size(pc.width, pc.height);
+    const std::string forms[] = {needs + " (terminal is " + size(columns, rows) + "); the view follows the cursor",
+                                 needs + " (terminal is " + size(columns, rows) + ")", needs, size(pc.width, pc.height)};
+    for (const std::string& form : forms)
+        if (int(form.size()) <= columns - 1) return form;
+    return forms[3];
 }
+
+namespace {
+
+// Copies `count` PC rows from `pc_row` on into the frame's rows from `row` on.
+void copy_rows(Frame& f, const Frame& pc, const View& view, int row, int pc_row, int count) {
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < view.columns; ++c)
+            f.cells[size_t(row + r) * f.width + c] = pc.cells[size_t(pc_row + r) * pc.width + view.left + c];
+}
+
+// Only one row short at full width (80x24): the PC's first row is the one
+// that goes, which the view's moving shows well enough without a notice.
+bool needs_notice(const Frame& pc, int columns, int rows) { return columns < pc.width || rows < pc.height - 1; }
+
+}  // namespace
 
 Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bottom_line, View& view) {
     columns = std::max(columns, 1);
@@ -73,27 +92,35 @@ Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bott
         view.columns = pc.width;
         return with_bottom_lines(pc, rows, bottom_line);
     }
-    view.rows = std::min(pc.height, std::max(rows - 1, 0));
+    // The PC's last row (status lines, hints) stays on the terminal's last
+    // row; a notice, when shown, takes the first; the rows between follow the
+    // cursor over the PC's other rows.
+    const int notice_rows = rows == 1 || needs_notice(pc, columns, rows) ? 1 : 0;
+    const int pinned_rows = rows - notice_rows >= 1 ? 1 : 0;
+    const int body_rows = std::min(pc.height - 1, rows - notice_rows - pinned_rows);
+    const int last = pc.height - 1;
+    view.rows = body_rows;
     view.columns = std::min(pc.width, columns);
     if (pc.cursor_visible) {
-        view.top = follow(view.top, pc.cursor_row, view.rows, pc.height);
+        int at = std::min(pc.cursor_row, last - 1);  // on the last row: the rows just above it
+        view.top = follow(view.top, at, body_rows, last);
         view.left = follow(view.left, pc.cursor_col, view.columns, pc.width);
     }
-    view.top = std::clamp(view.top, 0, std::max(0, pc.height - view.rows));
+    view.top = std::clamp(view.top, 0, std::max(0, last - body_rows));
     view.left = std::clamp(view.left, 0, std::max(0, pc.width - view.columns));
     Frame f;
     f.width = view.columns;
-    f.height = view.rows + 1;
-    f.cells.reserve(size_t(f.width) * f.height);
-    for (int r = 0; r < view.rows; ++r)
-        for (int c = 0; c < view.columns; ++c)
-            f.cells.push_back(pc.cells[size_t(view.top + r) * pc.width + view.left + c]);
+    f.height = notice_rows + body_rows + pinned_rows;
     f.cells.resize(size_t(f.width) * f.height);
-    f.cursor_row = pc.cursor_row - view.top;
+    copy_rows(f, pc, view, notice_rows, view.top, body_rows);
+    if (pinned_rows) copy_rows(f, pc, view, f.height - 1, last, 1);
+    if (notice_rows) put_line(f, 0, size_notice(pc, columns, rows));
+    bool on_last = pc.cursor_row == last && pinned_rows;
+    f.cursor_row = on_last ? f.height - 1 : notice_rows + pc.cursor_row - view.top;
     f.cursor_col = pc.cursor_col - view.left;
-    f.cursor_visible = pc.cursor_visible && f.cursor_row >= 0 && f.cursor_row < view.rows && f.cursor_col >= 0 &&
-                       f.cursor_col < view.columns;
-    put_lines(f, lines_of(bottom_line.empty() ? size_notice(pc, columns, rows) : bottom_line));
+    bool in_body = pc.cursor_row >= view.top && pc.cursor_row < view.top + body_rows;
+    f.cursor_visible = pc.cursor_visible && (on_last || in_body) && f.cursor_col >= 0 && f.cursor_col < view.columns;
+    if (!bottom_line.empty()) put_lines(f, lines_of(bottom_line));
     return f;
 }
 

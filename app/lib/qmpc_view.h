@@ -1,6 +1,8 @@
 // What the terminal shows of the PC's screen: all of it when the terminal is
-// large enough, else the part around the cursor with a notice of the size
-// needed on the last row; and a bottom line (the command line's reply) over it.
+// large enough, else the PC's last row on the terminal's last row, the rows
+// around the cursor above it and, unless only the top row is missing, a
+// notice of the size needed on the first row; and a bottom line (the command
+// line's reply) over the last rows.
 #pragma once
 #include <string>
 

@@ -267,6 +267,15 @@ TEST(Qmfile, RefusesBadUserArguments) {
     }
 }
 
+TEST(Qmfile, AUserFileInAMissingFolderIsRefusedByName) {
+    Tool t;
+    t.secrets = {"pw", "pw"};
+    EXPECT_EQ(t.run({"adduser", t.at("NOFOLDER/U.DAT").string(), "anna"}), 1);
+    EXPECT_NE(t.err.str().find("the folder " + t.at("NOFOLDER").string() + " does not exist"), std::string::npos)
+        << t.err.str();
+    EXPECT_FALSE(fs::exists(t.at("NOFOLDER")));
+}
+
 TEST(Qmfile, DeletesEveryRecordOfAUser) {
     Tool t;
     std::string users = t.at("U.DAT").string();

@@ -41,6 +41,9 @@ TEST_F(Drive, FirstUseFillsTheDrive) {
         EXPECT_EQ(sim::program_name_in_file(read(folder / "QM" / app::deliverable_file_name(name))), name);
     EXPECT_EQ(read(folder / "QM" / "@QM$OUT1.DAT"), "texts");
     EXPECT_EQ(read(folder / "QM" / "HELP" / "QM_HELP.HLP"), "help");
+    // Copies of the data files are the owner's only, whatever the source's mode.
+    EXPECT_EQ(fs::status(folder / "QM" / "@QM$OUT1.DAT").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_FALSE(fs::exists(folder / "QM" / "NOT-A-DOS-NAME.DATA"));
     EXPECT_EQ(sim::program_name_in_file(read(folder / "WINDOWS" / "WIN.COM")), "WIN");
     EXPECT_NE(read(folder / "WINDOWS" / "WIN.INI").find("run=C:\\QM\\QM_WIN.EXE"), std::string::npos);

@@ -68,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\x1b[57424u", {0x4F, 0xCF}},                       // its End with NumLock off
         Case{"\x1b[57414u", {0xE0, 0x1C, 0xE0, 0x9C}},           // keypad Enter
         Case{"\x1d", {0xFF}},                                    // qmpc's command key
-        Case{"\x1b[93;5u", {0xFF}}));
+        Case{"\x1b[93;5u", {0xFF}},
+        Case{"\x1b[93;5:3u", {}},                                // its release opens nothing
+        // The keyboard protocol with every key reported: modifier keys made
+        // and broken on their own, every other key made and broken at its
+        // press (a repeat types again), its release dropped.
+        Case{"\x1b[57441;2u\x1b[57447;2u\x1b[57447;2:3u\x1b[57441;1:3u", {0x2A, 0x36, 0xB6, 0xAA}},
+        Case{"\x1b[57448;5u\x1b[57448;1:3u", {0xE0, 0x1D, 0xE0, 0x9D}},  // right Ctrl with E0
+        Case{"\x1b[57443;3u\x1b[57449;3:2u", {0x38, 0xE0, 0x38}},        // left Alt, right Alt repeating
+        Case{"\x1b[57444;9u\x1b[57444;1:3u", {}},                         // Super: no PC key
+        Case{"\x1b[97u\x1b[97;1:2u\x1b[97;1:3u", {0x1E, 0x9E, 0x1E, 0x9E}},
+        Case{"\x1b[13u\x1b[13;1:3u", {0x1C, 0x9C}},
+        Case{"\x1b[1;1:3A", {}}));
 
 TEST(Decoder, WaitsForTheRestOfASplitSequence) {
     TerminalDecoder d;

@@ -33,41 +33,62 @@ TEST(View, AFrameThatFitsIsShownWhole) {
     EXPECT_FALSE(v.partial);
 }
 
-// The size never spills over the terminal: every frame fits, the PC's cells
-// are the ones around the cursor, and the last row says what size is needed.
-TEST(View, ASmallerTerminalShowsThePartAroundTheCursorAndANotice) {
+// The size never spills over the terminal: every frame fits, the PC's last
+// row stays on the terminal's last row, the rows above it are the ones around
+// the cursor, and a notice on the first row says what size is needed (not at
+// 80x24, where only the top row is missing).
+TEST(View, ASmallerTerminalShowsThePartAroundTheCursorAndThePCsLastRow) {
     struct Case {
         int columns, rows, cursor_row, cursor_col, top, left;
+        bool notice;
     } cases[] = {
-        {80, 24, 0, 0, 0, 0},     // the prompt at the top: rows 0-22 shown
-        {80, 24, 24, 0, 2, 0},    // the cursor on the last row: the view follows it down
-        {70, 20, 24, 79, 6, 10},  // both ways
-        {70, 20, 5, 3, 0, 0},
+        {80, 24, 0, 0, 0, 0, false},    // the prompt at the top: rows 0-22 and 24
+        {80, 24, 24, 0, 1, 0, false},   // the cursor on the last row: rows 1-24
+        {80, 24, 23, 5, 1, 0, false},   // the first row below the view
+        {80, 20, 10, 0, 0, 0, true},
+        {70, 20, 24, 79, 6, 10, true},  // both ways
+        {70, 20, 5, 3, 0, 0, true},
+        {70, 20, 18, 3, 1, 0, true},    // the first row below the view
+        {30, 10, 12, 40, 5, 11, true},
     };
     for (const Case& c : cases) {
         app::View v;
         app::Frame f = app::view_frame(pc_frame(c.cursor_row, c.cursor_col), c.columns, c.rows, "", v);
+        std::string at = std::to_string(c.columns) + "x" + std::to_string(c.rows) + " cursor " +
+                         std::to_string(c.cursor_row) + "," + std::to_string(c.cursor_col);
         EXPECT_TRUE(v.partial);
         EXPECT_LE(f.width, c.columns);
         EXPECT_EQ(f.height, c.rows);
         EXPECT_EQ(f.cells.size(), size_t(f.width) * f.height);
-        EXPECT_EQ(v.top, c.top) << c.columns << "x" << c.rows;
-        EXPECT_EQ(v.left, c.left) << c.columns << "x" << c.rows;
-        EXPECT_EQ(f.cells[0].glyph, std::to_string(c.top) + "," + std::to_string(c.left));
-        EXPECT_TRUE(f.cursor_visible);
-        EXPECT_EQ(f.cursor_row, c.cursor_row - c.top);
-        EXPECT_EQ(f.cursor_col, c.cursor_col - c.left);
-        std::string notice = row_text(f, f.height - 1);
-        EXPECT_EQ(notice.substr(0, 12), " Needs 80x25") << notice;
+        EXPECT_EQ(v.top, c.top) << at;
+        EXPECT_EQ(v.left, c.left) << at;
+        int first = c.notice ? 1 : 0;
+        EXPECT_EQ(f.cells[size_t(first) * f.width].glyph, std::to_string(c.top) + "," + std::to_string(c.left)) << at;
+        EXPECT_EQ(f.cells[size_t(f.height - 1) * f.width].glyph, "24," + std::to_string(c.left)) << at;
+        EXPECT_TRUE(f.cursor_visible) << at;
+        int cursor_row = c.cursor_row == 24 ? c.rows - 1 : first + c.cursor_row - c.top;
+        EXPECT_EQ(f.cursor_row, cursor_row) << at;
+        EXPECT_EQ(f.cursor_col, c.cursor_col - c.left) << at;
+        std::string top_row = row_text(f, 0);
+        EXPECT_EQ(top_row.substr(0, 6) == " Needs", c.notice) << at << ": " << top_row;
     }
+}
+
+// The notice is never cut: shorter forms for narrower terminals.
+TEST(View, TheNoticeFitsTheTerminalsWidth) {
+    app::Frame pc = pc_frame(0, 0);
+    EXPECT_EQ(app::size_notice(pc, 70, 20), "Needs 80x25 (terminal is 70x20); the view follows the cursor");
+    EXPECT_EQ(app::size_notice(pc, 40, 20), "Needs 80x25 (terminal is 40x20)");
+    EXPECT_EQ(app::size_notice(pc, 20, 20), "Needs 80x25");
+    EXPECT_EQ(app::size_notice(pc, 8, 20), "80x25");
 }
 
 TEST(View, TheViewMovesOnlyWhenTheCursorLeavesIt) {
     app::View v;
     app::view_frame(pc_frame(24, 0), 80, 24, "", v);
-    EXPECT_EQ(v.top, 2);
+    EXPECT_EQ(v.top, 1);
     app::view_frame(pc_frame(10, 0), 80, 24, "", v);
-    EXPECT_EQ(v.top, 2) << "still in view";
+    EXPECT_EQ(v.top, 1) << "still in view";
     app::view_frame(pc_frame(0, 0), 80, 24, "", v);
     EXPECT_EQ(v.top, 0);
 }

@@ -10,6 +10,10 @@ qmpc=$1
 qmfile=$2
 drive=$3
 echo idle | "$qmpc" --script - --drive "$drive" --fresh --clock 2026-12-25T13:55 || exit 1
+# Installed before the first user exists, the controller never locks, and says so.
+nouser=$(printf '%s\n' 'run QM_DOS' status 'run SHUT_QM' | "$qmpc" --script - --drive "$drive" --clock 2026-12-25T13:55 | head -n 1)
+[ "$nouser" = "controller: resident, free; locking off: no user file when installed" ] ||
+  { echo "FAILED: with no user file status printed: $nouser"; exit 1; }
 printf 'Geheim1\n' | "$qmfile" adduser "$drive/QM/@QM\$USER.DAT" ANNA >/dev/null || exit 1
 printf '%s\n' 'settings file, 188 bytes' 'filter list: absent' 'lock hot key: 26h L  7820h' 'mouse: absent' \
   'after-login keys: absent' 'macro keys: absent' 'reassignments: absent' \

@@ -102,6 +102,11 @@ command_line() {
 # The command line sends keys a terminal cannot: both Shift keys at once.
 command_line 'lshift+rshift'
 wait_for 'ok: lshift+rshift' || fail "the chord was not sent"
+# Tab on the empty command line is the short way to the same chord.
+t send-keys -t "$session" C-]
+wait_for 'qmpc>' || fail "no command line for Tab"
+t send-keys -t "$session" Tab
+wait_for 'ok: lshift+rshift' || fail "Tab did not send both Shift keys"
 
 # Ctrl+C at the prompt gives the line up and shows a new prompt.
 t send-keys -t "$session" -l 'ECHO never'
@@ -129,20 +134,35 @@ t send-keys -t "$session" -l 'CLS'
 t send-keys -t "$session" Enter
 wait_for 'C:\>' || fail "no prompt after CLS"
 
-# Smaller terminals: the part of the screen around the cursor and a notice of
-# the size needed, never rows over rows; a larger terminal shows all again.
+# Smaller terminals: the PC's last row on the terminal's last row, the rows
+# around the cursor above it, and a notice of the size needed (not at 80x24,
+# where only the top row goes), never rows over rows; a larger terminal shows
+# all again.
 for size in 80x24 70x20; do
   t resize-window -t "$session" -x "${size%x*}" -y "${size#*x}"
-  wait_for "Needs 80x25 (terminal is $size)" || fail "no notice at $size"
+  if [ "$size" = 70x20 ]; then
+    wait_for "Needs 80x25 (terminal is $size)" || fail "no notice at $size"
+  fi
+  # Enough lines to fill the screen, so that the prompt is on the PC's last row.
+  for n in $(seq 1 12); do
+    t send-keys -t "$session" -l "ECHO line $n"
+    t send-keys -t "$session" Enter
+  done
   t send-keys -t "$session" -l "ECHO at $size"
   t send-keys -t "$session" Enter
   wait_for_line "at $size" || fail "the command's output not in view at $size"
+  for _ in $(seq 1 50); do
+    [ "$(t capture-pane -p -t "$session" | tail -n 1)" = 'C:\>' ] && break
+    sleep 0.1
+  done
+  [ "$(t capture-pane -p -t "$session" | tail -n 1)" = 'C:\>' ] || fail "the PC's last row is not the terminal's last at $size"
 done
+t capture-pane -p -t "$session" | grep -qF 'Needs 80x25' || fail "no notice at 70x20"
 t resize-window -t "$session" -x 100 -y 30
 wait_for_line 'at 70x20' || fail "no screen after the resize"
 sleep 0.3
 t capture-pane -p -t "$session" | grep -qF 'Needs 80x25' && fail "the notice stayed after the resize"
-[ "$(t capture-pane -p -t "$session" | grep -c '^C:\\>ECHO at')" = 2 ] || fail "the whole screen is not back"
+[ "$(t capture-pane -p -t "$session" | sed -n 25p)" = 'C:\>' ] || fail "the whole screen is not back"
 
 # A screenshot from the command line, and the controller's status shown.
 shot="$drive.png"

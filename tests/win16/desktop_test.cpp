@@ -113,6 +113,7 @@ TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
     ASSERT_EQ(session().active(), launcher);
     run_line("NOSUCH");
     EXPECT_TRUE(on_screen("NOSUCH: error 2"));
+    EXPECT_TRUE(on_screen("TEXTWIN ended: 0")) << "the last few lines stay";
 }
 
 TEST_F(Desktop, ALongRunLineShowsItsEndWithTheCursorInsideTheLauncher) {
