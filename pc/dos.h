@@ -64,6 +64,8 @@ int dos_mkdir(const char* path);              // 39h
 int dos_rmdir(const char* path);              // 3Ah
 int dos_chdir(const char* path);              // 3Bh
 int dos_getcwd(uint8_t drive, char* dir64);   // 47h: drive 0 = current, 1 = A:; no leading backslash
+// 36h: the free bytes of a drive (0 = current, 1 = A:); false for a drive that is not there.
+bool dos_free_bytes(uint8_t drive, uint32_t& bytes);
 
 // DTA and directory search (1Ah, 2Fh, 4Eh, 4Fh).
 void dos_set_dta(FarPtr dta);

@@ -24,6 +24,14 @@ uint8_t dos_read_char_raw() { return dos_call(0x0700).al(); }
 uint8_t dos_read_char() { return dos_call(0x0800).al(); }
 bool dos_input_ready() { return dos_call(0x0B00).al() == 0xFF; }
 uint8_t dos_get_drive() { return dos_call(0x1900).al(); }
+bool dos_free_bytes(uint8_t drive, uint32_t& bytes) {
+    Regs r{};
+    r.dx = drive;
+    r = dos_call(0x3600, r);
+    if (r.ax == 0xFFFF) return false;
+    bytes = uint32_t(r.ax) * r.cx * r.bx;
+    return true;
+}
 uint8_t dos_set_drive(uint8_t drive) {
     Regs r{};
     r.dx = drive;

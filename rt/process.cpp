@@ -71,4 +71,22 @@ bool env_get(const char* name, char* out, size_t capacity) {
     return false;
 }
 
+bool program_path(char* out, size_t capacity) {
+    uint16_t env = pc::peekw(pc::dos_get_psp(), pc::PSP_ENVIRONMENT);
+    if (env == 0 || capacity == 0) return false;
+    // The strings end with an empty one: a NUL at the start, or two in a row.
+    uint16_t off = 1;
+    if (pc::peekb(env, 0) != 0) {
+        while (off < 0x7FF0 && (pc::peekb(env, off) != 0 || pc::peekb(env, uint16_t(off - 1)) != 0)) ++off;
+        ++off;
+    }
+    if (pc::peekb(env, off) == 0) ++off;  // the virtual PC's block has one NUL more before the count
+    if (off >= 0x7FF0 || pc::peekw(env, off) == 0) return false;
+    uint16_t at = uint16_t(off + 2);
+    size_t n = 0;
+    for (uint8_t c; (c = pc::peekb(env, at)) != 0 && n + 1 < capacity; ++at) out[n++] = char(c);
+    out[n] = 0;
+    return n > 0 && pc::peekb(env, at) == 0;
+}
+
 }  // namespace rt

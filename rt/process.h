@@ -16,4 +16,8 @@ bool arg_copy(int i, char* out, size_t capacity);
 // stores it) into out; false when it is not set.
 bool env_get(const char* name, char* out, size_t capacity);
 
+// The full name of the running program's file, which DOS puts after the
+// environment strings (a word count, then the name); false when there is none.
+bool program_path(char* out, size_t capacity);
+
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "sim/machine.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "sim/boot.h"
@@ -40,9 +41,13 @@ private:
 Machine& Machine::current() { return *g_current; }
 Machine* Machine::current_or_null() { return g_current; }
 
-Machine::Machine() {
+Machine::Machine(BiosSetup bios_setup) : setup(bios_setup) {
     previous_current_ = g_current;
     g_current = this;
+    power_on();
+}
+
+void Machine::power_on() {
     install_vector_table(*this);
     install_bios_data(*this);
     install_interrupt_controller(*this);
@@ -56,14 +61,68 @@ Machine::Machine() {
 }
 
 Machine::~Machine() {
-    // The CPU fiber is abandoned where it waits; its stack goes with it.
+    power_off();
+    g_current = previous_current_;
+}
+
+// The CPU fiber is abandoned where it waits; its stack goes with it.
+void Machine::power_off() {
     cpu_.reset();
     windows_session.reset();
     dos.reset();
     mouse.reset();
     video.reset();
     keyboard.reset();
-    g_current = previous_current_;
+}
+
+void Machine::request_restart() {
+    restart_pending_ = true;
+    if (!on_cpu()) return;
+    for (;;) yield_to_host();  // the host restarts the machine and drops this fiber
+}
+
+// Ctrl+Alt+Del: everything in memory goes and the machine starts as from
+// power-on, on the same drive, with the clock running on (the date and the
+// time of day survive, as a real PC's clock does).
+void Machine::restart() {
+    restart_pending_ = false;
+    std::filesystem::path drive = dos->drive_c;
+    DosDateTime date{dos->year, dos->month, dos->day, 0, 0};
+    uint32_t ticks = mem.read16(0x46C) | (uint32_t(mem.read16(0x46E)) << 16);
+    uint16_t reset_flag = mem.read16(0x472);  // 1234h: a warm start, as POST finds it
+    power_off();
+    std::fill(mem.bytes.get(), mem.bytes.get() + MEMORY_SIZE, uint8_t(0));
+    window = MemoryWindow{};
+    pic = Pic{};
+    events_ = {};
+    timers_ = {};
+    first_timer_ = TIMER_SLOTS;
+    due_ = ~Clock(0);
+    if_flag_ = true;
+    depth_ = 0;
+    instance_ = nullptr;
+    stack_ = pc::FarPtr{0xFFFE, 0x0000};
+    entries_.clear();
+    entry_memo_ = {};
+    next_system_offset_.clear();
+    low_ports_.reset(new PortHandler[LOW_PORTS]);
+    high_ports_.clear();
+    guest_ = nullptr;
+    host_wanted_ = false;
+    pm_ = nullptr;
+    in_pm_ = false;
+    reflection_ = {};
+    jobs_.clear();
+    job_running_ = false;
+    windows_running = windows_standard = false;
+    power_on();
+    dos->drive_c = drive;
+    set_date_time(*this, date);
+    mem.write16(0x46C, uint16_t(ticks));
+    mem.write16(0x46E, uint16_t(ticks >> 16));
+    mem.write16(0x472, reset_flag);
+    ++restarts;
+    if (after_restart) after_restart(*this);
 }
 
 // ---------------------------------------------------------------- time
@@ -202,11 +261,11 @@ bool Machine::host_stack_below(size_t bytes) const {
     return on_cpu() && (guest_ ? guest_ : cpu_.get())->stack_left() < bytes;
 }
 
-void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
+bool Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     const Entry* e = find_entry(target);
     if (!e || !e->fn || depth_ >= MAX_NESTING || host_stack_below(CALL_STACK_RESERVE)) {
         ++stray_calls;
-        return;
+        return false;
     }
     pc::Handler fn = e->fn;
     Activity active(*this, e->owner);
@@ -217,6 +276,7 @@ void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     fn(r);
     depth_ = saved_depth;
     instance_ = saved;
+    return true;
 }
 
 void Machine::software_interrupt(uint8_t n, pc::Regs& r) {
@@ -398,6 +458,7 @@ void Machine::resume_cpu(Clock until, bool stop_when_idle) {
     budget_end_ = until;
     stop_when_idle_ = stop_when_idle;
     cpu_->resume();
+    if (restart_pending_) restart();
     g_current = saved;
 }
 

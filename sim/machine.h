@@ -101,9 +101,14 @@ struct ProtectedModeTable {
     std::array<pc::FarPtr, 256> vectors{};
 };
 
+// Settings of the BIOS set-up that power-on follows.
+struct BiosSetup {
+    bool numlock_at_boot = true;  // as PC BIOSes of the time start
+};
+
 class Machine {
 public:
-    Machine();
+    explicit Machine(BiosSetup setup = {});
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -112,6 +117,7 @@ public:
     static Machine& current();
     static Machine* current_or_null();
 
+    BiosSetup setup;
     Memory mem;
     MemoryWindow window;
     Pic pic;
@@ -151,7 +157,8 @@ public:
     pc::FarPtr add_entry(pc::FarPtr at, pc::Handler fn, Instance* owner);
     void remove_entries_of(Instance* owner);
     const Entry* find_entry(pc::FarPtr at) const;
-    void call_entry(pc::FarPtr target, pc::Regs& r);
+    // False when nothing ran there (a stray call, counted).
+    bool call_entry(pc::FarPtr target, pc::Regs& r);
     void software_interrupt(uint8_t n, pc::Regs& r);
     uint16_t call_as_interrupt(pc::FarPtr target, pc::Regs& r);
     pc::FarPtr vector(uint8_t n) const;
@@ -197,6 +204,13 @@ public:
     // standard mode (WIN /S) 1600h says "no enhanced mode".
     bool windows_running = false;
     bool windows_standard = false;
+    // ---- Ctrl+Alt+Del: the keyboard BIOS asks for a restart; the machine
+    // restarts as soon as control is back with the host, then calls
+    // `after_restart` (the harness boots the shell from the drive there).
+    void request_restart();
+    std::function<void(Machine&)> after_restart;
+    int restarts = 0;
+
     // The Windows session of this machine (win16), created on first use.
     std::shared_ptr<void> windows_session;
 
@@ -246,6 +260,10 @@ public:
     Fiber* guest_fiber() const { return guest_; }
 
 private:
+    void power_on();
+    void power_off();
+    void restart();
+    bool restart_pending_ = false;
     void cpu_main();
     void idle_between_jobs();
     void run_outside_programs(const std::function<void()>& work);

@@ -24,11 +24,12 @@ FarPtr make_entry(Handler h) {
     int i = 0;
     while (i < inst->entry_count && inst->entries[i] != h) ++i;
     uint16_t off = uint16_t(i * 4);
-    if (i == inst->entry_count) {
-        uint32_t code_bytes = uint32_t(inst->data_seg - inst->code_seg) * 16;
-        if (i == MAX_ENTRIES || off + 4u > code_bytes) return FarPtr{0, 0};
-        inst->entries[inst->entry_count++] = h;
-    }
+    // Asked again (a hook procedure naming itself on every call): its entry
+    // stands until the instance is released.
+    if (i < inst->entry_count) return FarPtr{off, inst->code_seg};
+    uint32_t code_bytes = uint32_t(inst->data_seg - inst->code_seg) * 16;
+    if (i == MAX_ENTRIES || off + 4u > code_bytes) return FarPtr{0, 0};
+    inst->entries[inst->entry_count++] = h;
     return m.add_entry(FarPtr{off, inst->code_seg}, h, inst);
 }
 

@@ -13,5 +13,6 @@ extern const pc::ProgramImage qm_bye_image;
 extern const pc::ProgramImage qm_error_image;
 extern const pc::ProgramImage qm_info_image;
 extern const pc::ProgramImage tastlern_image;
+extern const pc::ProgramImage install_image;
 
 }  // namespace tools

@@ -15,6 +15,7 @@
 #include "win16/session.h"
 #include "win16/session_programs.h"
 #include "win16/win_ini.h"
+#include "winprogs/program.h"
 
 namespace win16 {
 
@@ -109,14 +110,10 @@ void refresh(const DesktopState& st) {
 }
 
 void paint(HWND hwnd, const DesktopState& st) {
-    GuestLocal ps(sizeof(PAINTSTRUCT));
-    HDC hdc = BeginPaint(hwnd, ps.ptr());
     std::vector<std::string> lines = launcher_lines(st);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        GuestString text(lines[i]);
-        TextOut(hdc, 0, INT(i), text, INT(lines[i].size()));
-    }
-    EndPaint(hwnd, ps.ptr());
+    std::vector<const char*> text;
+    for (const std::string& l : lines) text.push_back(l.c_str());
+    winprogs::paint_lines(hwnd, text.data(), int(text.size()), TEXT_W);
 }
 
 void start(DesktopState& st, const std::string& command_line) {
@@ -190,8 +187,6 @@ LRESULT launcher_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-void launcher_thunk(pc::Regs& r) { window_proc_frame(r, &launcher_proc); }
-
 int launcher_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
     DesktopState& st = state();
     st = DesktopState{};
@@ -200,13 +195,12 @@ int launcher_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT) {
         GuestString name("OTHERWINDOWDESTROYED");
         st.other_destroyed = RegisterWindowMessage(name);
     }
-    register_class(LAUNCHER, &launcher_thunk, hInstance);
-    GuestString cls(LAUNCHER), title("Programs");
-    st.hwnd = CreateWindow(cls, title, WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, window_height(st), 0,
-                           0, hInstance, NULL_FAR);
+    winprogs::register_class(LAUNCHER, &pascal_thunk<&launcher_proc>, hInstance);
+    st.hwnd = winprogs::create_window(LAUNCHER, "Programs", WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W,
+                                      window_height(st), 0, hInstance);
     if (!st.hwnd) return 1;
     ShowWindow(st.hwnd, SW_SHOWNORMAL);
-    int code = message_loop();
+    int code = winprogs::message_loop();
     st.hwnd = 0;
     return code;
 }

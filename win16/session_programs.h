@@ -1,27 +1,11 @@
-// The Windows programs the session brings (the launcher, QM_WIN, TEXTWIN and
-// a probe) and the pieces of a small Windows program they share.
+// The program the Windows session brings of its own: the desktop (its
+// compositor and the launcher task).
 #pragma once
-#include <string>
-
-#include "pc/cpu.h"
-#include "win16/windows.h"
 
 namespace win16 {
 
-// Registers the session's programs and the desktop (compositor and launcher).
+// Registers the desktop (compositor and launcher).
 void register_session_programs();
-void register_qm_win();
-void register_textwin();
-void register_winprobe();
 void register_desktop();
-
-using WindowProc = LRESULT (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// A window procedure's far Pascal frame: reads the four arguments, calls
-// `proc`, returns its result with RETF 10.
-void window_proc_frame(pc::Regs& r, WindowProc proc);
-// Registers a window class of the running task with the procedure entry `thunk`.
-ATOM register_class(const std::string& name, pc::Handler thunk, HINSTANCE hInstance);
-// GetMessage, TranslateMessage and DispatchMessage until WM_QUIT; its wParam.
-int message_loop();
 
 }  // namespace win16

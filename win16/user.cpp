@@ -59,6 +59,8 @@ void activate(System& s, HWND h) {
             if (s.focus_ && is_inside(s, s.focus_, old)) o->child_focus = s.focus_;
             s.active_ = 0;
             send_to(s, old, WM_ACTIVATE, WA_INACTIVE, 0);
+            // The window losing the activation took it back (or gave it on) meanwhile: that stands.
+            if (s.active_) return;
         }
         s.active_ = h;
         send_to(s, h, WM_ACTIVATE, WA_ACTIVE, LPARAM(old));
@@ -71,6 +73,14 @@ void activate(System& s, HWND h) {
         HWND f = find(s, w->child_focus) && is_inside(s, w->child_focus, h) ? w->child_focus : h;
         set_focus_to(s, f);
     }
+}
+
+// A window that goes (destroyed or hidden) with the focus inside it gives the
+// focus to its parent; a top-level one leaves it to the next activation.
+void focus_leaves(System& s, HWND going) {
+    if (!s.focus_ || !is_inside(s, s.focus_, going)) return;
+    Window* w = find(s, going);
+    set_focus_to(s, w && !is_top_level(*w) && find(s, w->parent) ? w->parent : 0);
 }
 
 void activate_next(System& s, HWND leaving) {
@@ -111,6 +121,15 @@ void notify_destroyed(const Window& w) {
     if (!is_top_level(w) || !d.window_destroyed) return;
     if (w.task && w.task->module && w.task->module->name == upper(d.launcher)) return;
     d.window_destroyed(w.hwnd);
+}
+
+// The launcher's top-level window, where Ctrl+Esc goes as to the Task List.
+HWND launcher_window(System& s) {
+    const std::string launcher = upper(desktop_hooks().launcher);
+    if (launcher.empty()) return 0;
+    for (HWND h : s.zorder)
+        if (Window* w = find(s, h); w && w->task && w->task->module && w->task->module->name == launcher) return h;
+    return 0;
 }
 
 bool matches(const std::string& have, pc::FarPtr want) {
@@ -190,7 +209,7 @@ BOOL DestroyWindow(HWND hwnd) {
     Window* w = find(s, hwnd);
     if (!w) return FALSE;
     bool was_active = top_level_of(s, s.active_) == hwnd;
-    if (s.focus_ && is_inside(s, s.focus_, hwnd)) set_focus_to(s, 0);
+    focus_leaves(s, hwnd);
     send_destroy(s, hwnd);
     // Its task may have ended meanwhile (WM_DESTROY, WM_QUIT), taking the window along.
     if (Window* w = find(s, hwnd)) {
@@ -213,7 +232,7 @@ BOOL ShowWindow(HWND hwnd, INT nCmdShow) {
     switch (nCmdShow) {
         case SW_HIDE:
             w->visible = false;
-            if (s.focus_ && is_inside(s, s.focus_, hwnd)) set_focus_to(s, 0);
+            focus_leaves(s, hwnd);
             if (top && s.active_ == hwnd) activate_next(s, hwnd);
             break;
         case SW_SHOWMINIMIZED:
@@ -306,6 +325,33 @@ HWND GetParent(HWND hwnd) {
     return w ? w->parent : 0;
 }
 
+HWND GetWindow(HWND hwnd, UINT wCmd) {
+    System& s = sys();
+    Window* w = find(s, hwnd);
+    if (!w) return 0;
+    std::vector<HWND> siblings;
+    auto children_of = [&](HWND parent) {
+        std::vector<HWND> out;
+        for (auto& [h, c] : s.window_table)
+            if (!is_top_level(c) && c.parent == parent) out.push_back(h);
+        return out;
+    };
+    if (wCmd == GW_CHILD) {
+        std::vector<HWND> children = children_of(hwnd);
+        return children.empty() ? 0 : children.front();
+    }
+    siblings = is_top_level(*w) ? s.zorder : children_of(w->parent);
+    auto at = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (siblings.empty() || at == siblings.end()) return 0;
+    switch (wCmd) {
+        case GW_HWNDFIRST: return siblings.front();
+        case GW_HWNDLAST: return siblings.back();
+        case GW_HWNDNEXT: return at + 1 == siblings.end() ? 0 : *(at + 1);
+        case GW_HWNDPREV: return at == siblings.begin() ? 0 : *(at - 1);
+        default: return 0;
+    }
+}
+
 HTASK GetWindowTask(HWND hwnd) {
     Window* w = find(sys(), hwnd);
     return w && w->task ? w->task->htask : 0;
@@ -356,6 +402,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (Window* w = find(s, hwnd)) w->invalid = false;
             return 0;
         case WM_QUERYENDSESSION: return TRUE;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE && (s.keys[VK_CONTROL] & 0x80)) {
+                Window* w = find(s, launcher_window(s));
+                if (w && w->visible && !(w->style & WS_DISABLED)) activate(s, w->hwnd);
+            }
+            return 0;
         case WM_SYSKEYDOWN:
             if ((lParam & LPARAM(KF_ALTDOWN)) && wParam == VK_F4) {
                 PostMessage(top_level_of(s, hwnd), WM_CLOSE, 0, 0);

@@ -1,6 +1,6 @@
 // The load and unload entries both libraries share.
 #pragma once
-#include "win16/windows.h"
+#include "pc/windows.h"
 
 namespace windows {
 

@@ -6,7 +6,7 @@
 #include "windows/images.h"
 #include "windows/libentry.h"
 #include "windows/ordinals.h"
-#include "windows/pascal.h"
+#include "pc/winmodule.h"
 
 namespace windows {
 

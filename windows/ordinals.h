@@ -1,6 +1,6 @@
 // Export ordinals of the two libraries, as their callers import them.
 #pragma once
-#include "win16/windows.h"
+#include "pc/windows.h"
 
 namespace windows {
 

@@ -1,5 +1,5 @@
 #include "windows/routines.h"
-#include "win16/module.h"
+#include "pc/winmodule.h"
 
 namespace windows {
 
@@ -7,7 +7,7 @@ using namespace win16;
 
 int PFADDAZU(LPSTR lpName, UINT wMode) {
     constexpr INT PATH_LIMIT = 79;
-    GuestLocal reopen(sizeof(OFSTRUCT));
+    FarLocal reopen(sizeof(OFSTRUCT));
     HFILE found = OpenFile(lpName, reopen.ptr(), wMode);
     if (found < 0) return -1;
     pc::FarPtr path{uint16_t(reopen.ptr().off + OFS_PATHNAME), reopen.ptr().seg};

@@ -5,7 +5,7 @@
 #include "pc/memory.h"
 #include "up/isqminst.h"
 #include "up/qmfkti15.h"
-#include "win16/module.h"
+#include "pc/winmodule.h"
 #include "windows/images.h"
 #include "windows/routines.h"
 #include "windows/tool_names.h"
@@ -34,7 +34,7 @@ bool log_off_and_lock() {
 
 // Whatever settings were in force, the active-settings file is now an empty one.
 void empty_active_settings() {
-    GuestLocal at(LOCAL_NAME);
+    FarLocal at(LOCAL_NAME);
     active_settings_name(at.ptr());
     char szAdat[LOCAL_NAME];
     pc::far_read(at.ptr(), szAdat, LOCAL_NAME);

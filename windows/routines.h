@@ -4,7 +4,7 @@
 #include "up/aktueins.h"
 #include "up/einstell.h"
 #include "up/makeind0.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
 
 namespace windows {
 

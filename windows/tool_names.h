@@ -1,7 +1,7 @@
 // What QMW_SET and QMW_MAK share: the command line copied into a 128-byte
 // buffer, and the active-settings file's full name.
 #pragma once
-#include "win16/windows.h"
+#include "pc/windows.h"
 
 namespace windows {
 

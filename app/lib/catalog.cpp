@@ -9,7 +9,9 @@
 #include "tv/demo.h"
 #include "win16/session_programs.h"
 #include "win16/win_com.h"
+#include "win16/module.h"
 #include "windows/images.h"
+#include "winprogs/images.h"
 
 namespace app {
 
@@ -49,10 +51,15 @@ void register_deliverables() {
     add_as_built("QM_ERROR", tools::qm_error_image);
     add_as_built("QM_INFO", tools::qm_info_image);
     add_as_built("TASTLERN", tools::tastlern_image);
+    add_as_built("INSTALL", tools::install_image);
     tv::register_demo();
     win16::register_windows();
     win16::register_session_programs();
-    windows::register_modules();
+    for (const win16::ModuleImage* image :
+         {&windows::qm_dll_image, &windows::msgh_dll_image, &windows::qmw_set_image, &windows::qmw_mak_image,
+          &windows::qmw_bye_image, &windows::shut_qmw_image, &winprogs::qm_win_image, &winprogs::textwin_image,
+          &winprogs::winprobe_image, &winprogs::bp_win_image})
+        win16::register_module(*image);
 }
 
 }  // namespace app

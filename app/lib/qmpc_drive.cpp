@@ -26,6 +26,8 @@ namespace {
 bool is_shell_program(const std::string& name) { return name == "COMMAND" || name == "CHOICE"; }
 // WIN.COM lives in the Windows directory, not among the system's programs.
 bool is_windows_program(const std::string& name) { return name == "WIN"; }
+// INSTALL lives on the release disk, not in the folder it installs.
+bool is_release_program(const std::string& name) { return name == "INSTALL"; }
 
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -112,7 +114,7 @@ std::string fill(const fs::path& folder, const fs::path& data, bool mark) {
     put(folder / DOS_DIR / "CHOICE.COM", sim::program_file_bytes("CHOICE"));
     put(folder / "AUTOEXEC.BAT", autoexec_text());
     for (const auto& name : sim::programs().names()) {
-        if (is_shell_program(name) || is_windows_program(name)) continue;
+        if (is_shell_program(name) || is_windows_program(name) || is_release_program(name)) continue;
         fs::path dir = folder / (is_demo_file(name) ? DEMO_DIR : SYSTEM_DIR);
         put(dir / deliverable_file_name(name), sim::program_file_bytes(name));
     }
@@ -145,7 +147,8 @@ std::string autoexec_text() { return "@ECHO OFF\r\nPATH C:\\QM;C:\\DOS;C:\\DEMO;
 std::vector<std::string> deliverable_names() {
     std::vector<std::string> names;
     for (const auto& n : sim::programs().names())
-        if (!is_shell_program(n) && !is_demo_file(n) && !is_windows_program(n)) names.push_back(n);
+        if (!is_shell_program(n) && !is_demo_file(n) && !is_windows_program(n) && !is_release_program(n))
+            names.push_back(n);
     return names;
 }
 

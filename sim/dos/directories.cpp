@@ -1,5 +1,7 @@
 // Directories and directory entries: make, remove, change and get the current
-// directory (39h, 3Ah, 3Bh, 47h); delete (41h), rename (56h) and attributes (43h).
+// directory (39h, 3Ah, 3Bh, 47h); delete (41h), rename (56h) and attributes (43h);
+// the free space of the drive (36h).
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -153,9 +155,29 @@ void attributes(Machine& m, pc::Regs& r) {
     dos_ok(r);
 }
 
+// 36h: C: as 4 KB clusters of 512-byte sectors, at most FFFFh of them free
+// (as DOS 5 reports a big drive); a full disk (the test switch) has none.
+void free_space(Machine& m, pc::Regs& r) {
+    uint8_t drive = r.dl() == 0 ? uint8_t(m.dos->current_drive + 1) : r.dl();
+    if (drive != 3) {
+        r.ax = 0xFFFF;
+        return;
+    }
+    constexpr uint32_t SECTORS = 8, BYTES = 512, CLUSTER = SECTORS * BYTES;
+    std::error_code ec;
+    std::uintmax_t available = fs::space(m.dos->drive_c, ec).available;
+    uint32_t clusters = ec ? 0 : uint32_t(std::min<std::uintmax_t>(available / CLUSTER, 0xFFFF));
+    if (m.dos->faults.disk_full) clusters = 0;
+    r.ax = SECTORS;
+    r.bx = uint16_t(clusters);
+    r.cx = BYTES;
+    r.dx = 0xFFFF;
+}
+
 }  // namespace
 
 void register_directory_functions(Dos& dos) {
+    dos.functions[0x36] = &free_space;
     dos.functions[0x39] = &make_directory;
     dos.functions[0x3A] = &remove_directory;
     dos.functions[0x3B] = &change_directory;

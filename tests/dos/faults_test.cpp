@@ -146,3 +146,33 @@ TEST(DosFaults, DiskServiceErrorBecomesAReadFault) {
     });
     EXPECT_EQ(err, pc::DOSERR_READ_FAULT);
 }
+
+// 36h tells how much room the drive has: some on C:, none when it is full,
+// and no answer for a drive that is not there.
+TEST(DosFaults, FreeSpaceIsNoneOnAFullDisk) {
+    Pc pc;
+    struct Got {
+        bool answered;
+        uint32_t bytes;
+    };
+    std::vector<Got> got;
+    auto ask = [&](uint8_t drive) {
+        run_body(pc, [&] {
+            uint32_t bytes = 0;
+            bool answered = pc::dos_free_bytes(drive, bytes);
+            got.push_back({answered, bytes});
+            return 0;
+        });
+    };
+    ask(0);
+    ask(3);
+    ask(1);
+    pc.dos().faults.disk_full = true;
+    ask(3);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_TRUE(got[0].answered && got[0].bytes > 0 && got[0].bytes % 4096 == 0);
+    EXPECT_TRUE(got[1].answered && got[1].bytes == got[0].bytes);
+    EXPECT_FALSE(got[2].answered) << "A: is not there";
+    EXPECT_TRUE(got[3].answered);
+    EXPECT_EQ(got[3].bytes, 0u);
+}

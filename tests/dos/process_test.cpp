@@ -2,6 +2,8 @@
 // blocks and their error codes.
 #include "tests/dos/dos_test.h"
 
+#include "rt/process.h"
+
 using namespace sim;
 using namespace dostest;
 
@@ -145,4 +147,25 @@ TEST(DosProcess, DestroyedChainGivesError7) {
         return 0;
     });
     EXPECT_EQ(got, (std::vector<int>{7, 7, 7, 0}));
+}
+
+// After the environment strings DOS puts a count word and the program's full
+// name, which a program reads to find the folder it was started from.
+TEST(DosProcess, AProgramReadsItsOwnFullNameFromItsEnvironment) {
+    for (bool with_strings : {true, false}) {
+        SCOPED_TRACE(with_strings ? "with strings" : "an empty environment");
+        Pc pc;
+        std::vector<std::string> vars;
+        if (with_strings) vars = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS"};
+        set_root_environment(pc.machine(), vars);
+        std::string own;
+        pc.add_program("CHILD", [&] {
+            char name[80];
+            if (rt::program_path(name, sizeof name)) own = name;
+            return 0;
+        });
+        pc.install_program("C:\\SUB\\CHILD.EXE", "CHILD");
+        run_body(pc, [&] { return pc::dos_exec("C:\\SUB\\CHILD.EXE", ""); });
+        EXPECT_EQ(own, "C:\\SUB\\CHILD.EXE");
+    }
 }

@@ -81,12 +81,21 @@ TEST_F(Desktop, LauncherActiveAndQmWinShownWithoutActivation) {
     EXPECT_EQ(session().active(), launcher);
     EXPECT_EQ(session().focus(), launcher);
     EXPECT_TRUE(on_screen("DOS controller: absent"));
-    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
     EXPECT_TRUE(on_screen("Windows closed: 0"));
     EXPECT_TRUE(on_screen("TEXTWIN    text window"));
     EXPECT_TRUE(on_screen("Exit Windows"));
     EXPECT_EQ(screen_cell(1, 1) & 0xFF, 0xC9);  // the active launcher: double frame
     EXPECT_EQ(screen_cell(1, 38) & 0xFF, 0xDA);  // QM_WIN: single frame
+}
+
+TEST_F(Desktop, CtrlEscBringsTheLauncherToTheFrontAsTheTaskListDoes) {
+    start("WIN");
+    run_line("TEXTWIN");
+    ASSERT_EQ(session().active(), window("TEXTWIN", "TEXTWIN"));
+    keys("ctrl+Esc");
+    EXPECT_EQ(session().active(), window("LAUNCHER", "Programs"));
+    EXPECT_EQ(session().z_order().front(), window("LAUNCHER", "Programs"));
 }
 
 TEST_F(Desktop, RunLineStartsAProgramAndTheBottomLineShowsItsExitCode) {
@@ -177,16 +186,16 @@ TEST_F(Desktop, ProbeSeesBothControllersAndQmWinSeesTheDosController) {
     with_dos_controller();
     start("WIN WINPROBE");
     EXPECT_TRUE(on_screen("DOS controller: present"));
-    EXPECT_TRUE(on_screen("ISQMINST: 3"));
-    EXPECT_TRUE(on_screen("IsWinAkt: 3"));
+    EXPECT_TRUE(on_screen("ISQMINST: 3 (both)"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 3 (enhanced mode)"));
     keys("alt+F4");
     EXPECT_TRUE(on_screen("WINPROBE ended: 3"));
 }
 
 TEST_F(Desktop, ProbeSeesOnlyQmWinWithoutTheDosController) {
     start("WIN /S WINPROBE");
-    EXPECT_TRUE(on_screen("ISQMINST: 2"));
-    EXPECT_TRUE(on_screen("IsWinAkt: 2"));
+    EXPECT_TRUE(on_screen("ISQMINST: 2 (QM_WIN)"));
+    EXPECT_TRUE(on_screen("IsWinAkt: 2 (standard mode)"));
 }
 
 TEST_F(Desktop, QmWinTypesTheWindowsMacroIntoTheActiveWindow) {
@@ -256,9 +265,7 @@ TEST_F(Desktop, ASecondQmWinEndsAtOnce) {
 TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     pc.put_file("C:\\QM\\@QM$USER.DAT", user_file("anna", "secret"));
     start("WIN");
-    run_line("WINPROBE /LOCK");
     HWND launcher = window("LAUNCHER", "Programs");
-    ASSERT_FALSE(session().window(launcher)->enabled);
     int before = -1, after = -1;
     add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         before = up::QMFKTI15(up::FKT_WIN_SHUTDOWN, 0, 0);
@@ -267,7 +274,7 @@ TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
     EXPECT_EQ(before, 0);
     EXPECT_EQ(window("QM_WIN", "QM_WIN"), 0);
-    EXPECT_TRUE(session().window(launcher)->enabled);  // what the lock disabled is enabled again
+    EXPECT_TRUE(session().window(launcher)->enabled);
     EXPECT_EQ(session().exit_code("QM_WIN"), 0);
     add_program("ASKER2", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
         after = up::QMFKTI15(up::FKT_PRESENT, 0, 0);
@@ -277,6 +284,109 @@ TEST_F(Desktop, ShutdownOnFunction95RemovesQmWinsWindowAndHandler) {
     EXPECT_LT(after, 0);  // nobody answers any more
 }
 
+class LockedDesktop : public Desktop {
+protected:
+    void SetUp() override {
+        Desktop::SetUp();
+        for (const char* name : {"SHUT_QMW", "QMW_BYE"}) pc.install_program(std::string("C:\\QM\\") + name + ".EXE", name);
+        with_dos_controller(user_file("anna", "secret"));
+        start("WIN");
+        launcher = window("LAUNCHER", "Programs");
+        qm_win = window("QM_WIN", "QM_WIN");
+        run_line("TEXTWIN");
+        textwin = window("TEXTWIN", "TEXTWIN");
+        ASSERT_NE(textwin, 0);
+        run_line_at_launcher("QMW_BYE");
+        ASSERT_TRUE(on_screen("Keyboard: locked"));
+    }
+    // From TEXTWIN back to the launcher, then a command on its Run line.
+    void run_line_at_launcher(const std::string& command) {
+        run([this] { SetActiveWindow(launcher); });
+        run_line(command);
+    }
+    // The login is in front and has the keys; every other window is disabled.
+    void expect_login_in_front(const std::string& after) {
+        ASSERT_NE(window("QM_WIN", "QM_WIN"), 0) << after;
+        EXPECT_TRUE(on_screen("Log in to unlock the keyboard:")) << after;
+        EXPECT_EQ(session().active(), qm_win) << after;
+        EXPECT_EQ(session().focus(), qm_win) << after;
+        EXPECT_EQ(session().z_order().front(), qm_win) << after;
+        for (HWND h : session().z_order())
+            if (h != qm_win) EXPECT_FALSE(session().window(h)->enabled) << after << ": " << session().window(h)->title;
+        EXPECT_EQ(textwin_text(), "") << after;
+    }
+    std::string textwin_text() {
+        std::string text;
+        for (HWND h : session().windows())
+            if (auto w = session().window(h); w && w->class_name == "TEXTFIELD")
+                for (const std::string& line : w->lines) text += line.substr(0, line.find_last_not_of(' ') + 1);
+        return text;
+    }
+    pc::Regs dos_state() {
+        pc::Regs state{};
+        add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+            state = up::qm_int15(up::FKT_GET_STATE);
+            return 0;
+        });
+        run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+        return state;
+    }
+    HWND launcher = 0, qm_win = 0, textwin = 0;
+};
+
+TEST_F(LockedDesktop, NoKeyLeavesTheLogin) {
+    expect_login_in_front("the lock");
+    for (const char* chord : {"alt+F4", "alt+Tab", "alt+Esc", "ctrl+Esc", "alt+Tab", "alt+F4"}) {
+        keys(chord);
+        expect_login_in_front(chord);
+    }
+    // The launcher's items and its Run line: the keys go to the login's name field.
+    keys("Up");
+    keys("Enter");
+    run_line("TEXTWIN xyz");
+    expect_login_in_front("the launcher's keys");
+    EXPECT_EQ(session().exit_code("TEXTWIN"), -1);
+    EXPECT_EQ(window("TEXTWIN", "TEXTWIN"), textwin) << "no second TEXTWIN";
+}
+
+TEST_F(LockedDesktop, ProgramsStartedMeanwhileCannotEndOrBypassIt) {
+    run([] { WinExec(GuestString("SHUT_QMW"), SW_SHOWNORMAL); });
+    EXPECT_EQ(session().exit_code("SHUT_QMW"), 0) << "function 95 is refused";
+    expect_login_in_front("SHUT_QMW");
+    BOOL left = TRUE;
+    run([&] { left = ExitWindows(0, 0); });
+    EXPECT_EQ(left, FALSE) << "QM_WIN answers WM_QUERYENDSESSION with FALSE";
+    EXPECT_TRUE(session().running());
+    // A window that comes up meanwhile is disabled too, and the login takes the front back.
+    run([] { WinExec(GuestString("WINPROBE"), SW_SHOWNORMAL); });
+    ASSERT_NE(window("WINPROBE", "WINPROBE"), 0);
+    expect_login_in_front("WINPROBE");
+    type("abc");
+    expect_login_in_front("typing after it");
+    EXPECT_TRUE(on_screen("User name: abc"));
+}
+
+TEST_F(LockedDesktop, ADosBoxMeanwhileHasTheDosControllersLogin) {
+    run([] { WinExec(GuestString("C:\\COMMAND.COM"), SW_SHOWNORMAL); });
+    ASSERT_TRUE(on_screen("C:\\>"));
+    type("x");
+    EXPECT_FALSE(on_screen("C:\\>x")) << "the DOS controller is locked too";
+    EXPECT_TRUE(on_screen("Diskerror!   User  :")) << "its login opens instead";
+    type("anna\r");
+    type("secret\r");
+    type("EXIT\r");
+    ASSERT_TRUE(on_screen("Programs")) << screen();
+    expect_login_in_front("the DOS box");
+}
+
+TEST_F(LockedDesktop, TheLoginUnlocksBothControllers) {
+    EXPECT_EQ(dos_state().dl(), 1);
+    type("anna\r");
+    type("secret\r");
+    EXPECT_TRUE(on_screen("Keyboard: free"));
+    for (HWND h : session().z_order()) EXPECT_TRUE(session().window(h)->enabled) << session().window(h)->title;
+    EXPECT_EQ(dos_state().dl(), 0);
+}
 TEST_F(Desktop, DosPromptIsAFullScreenDosBoxWithTheRealModeChain) {
     with_dos_controller();
     start("WIN");
@@ -343,20 +453,63 @@ TEST_F(Desktop, TheLauncherAnnouncesEveryClosedWindowOfAnotherTask) {
 TEST_F(Desktop, QmWinCountsTheLibrariesMessages) {
     start("WIN");
     HWND qm_win = window("QM_WIN", "QM_WIN");
-    LRESULT wants_check = -1, no_last_focus = -1;
+    HWND launcher = window("LAUNCHER", "Programs");
+    run_line("TEXTWIN");
+    HWND closed = window("TEXTWIN", "TEXTWIN");
+    keys("alt+F4");
+    ASSERT_EQ(window("TEXTWIN", "TEXTWIN"), 0);
+    LRESULT wants_check = -1, no_last_focus = -1, gone = -1;
     run([&] {
         PostMessage(qm_win, WM_USER + 1, 0x58, 1234);   // a key
         PostMessage(qm_win, WM_USER + 1, 0x10, 1300);
         PostMessage(qm_win, WM_USER + 2, 0xFFFF, 0);    // the focus window is disabled
         PostMessage(qm_win, WM_USER + 3, 0, 4);         // a window closed
-        wants_check = SendMessage(qm_win, WM_USER + 3, 0x0123, 1);
+        wants_check = SendMessage(qm_win, WM_USER + 3, launcher, 1);
         no_last_focus = SendMessage(qm_win, WM_USER + 3, 0, 1);
-        SendMessage(qm_win, WM_USER + 3, 0x0123, 2);     // the focus was repaired
+        gone = SendMessage(qm_win, WM_USER + 3, closed, 1);
+        SendMessage(qm_win, WM_USER + 3, launcher, 2);     // the focus was repaired
     });
     EXPECT_EQ(wants_check, 1);
     EXPECT_EQ(no_last_focus, 0);
+    EXPECT_EQ(gone, 0) << "a window that was closed is not disabled";
     EXPECT_TRUE(on_screen("Last key: 10h   keys reported: 2"));
     EXPECT_TRUE(on_screen("Focus notices: 1  Disabled: 1"));
+    EXPECT_TRUE(on_screen("Windows closed: 1"));
+}
+
+// Without a user file nobody could log in again: neither function 28 nor the
+// hot key locks, and QM_WIN's window says so.
+TEST_F(Desktop, WithoutAUserFileNothingLocksAndQmWinSaysWhy) {
+    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+    start("WIN");
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
+    EXPECT_FALSE(on_screen("Keyboard: free"));
+    int set = -1;
+    add_program("HOTKEY", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        set = up::QMFKTI15(up::FKT_HOTKEY_SET, 0x26, 0x4020);
+        return 0;
+    });
+    run([] { WinExec(GuestString("HOTKEY"), SW_SHOWNORMAL); });
+    EXPECT_EQ(set, 0) << "function 24 succeeds and changes nothing";
+    keys("ctrl+l");
+    run_line("WINPROBE /LOCK");
+    EXPECT_TRUE(on_screen("Lock: 0"));
+    EXPECT_TRUE(on_screen("Locking off: no user file"));
+    EXPECT_FALSE(on_screen("Log in to unlock the keyboard:"));
+    for (HWND h : session().z_order()) EXPECT_TRUE(session().window(h)->enabled) << session().window(h)->title;
+}
+
+// The keyboard library's own disabled-window check, end to end: the last
+// focus window closed with Alt+F4 is gone, not disabled.
+TEST_F(Desktop, AClosedLastFocusWindowBringsNoDisabledNotice) {
+    for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+    start("WIN");
+    run_line("TEXTWIN");
+    type("ab");
+    keys("alt+F4");
+    ASSERT_EQ(window("TEXTWIN", "TEXTWIN"), 0);
+    type("c");  // a paint of the launcher, then a key with the launcher focused
+    EXPECT_TRUE(on_screen("Disabled: 0"));
     EXPECT_TRUE(on_screen("Windows closed: 1"));
 }
 
@@ -418,6 +571,92 @@ TEST_F(Desktop, ADosProgramInADosBoxSeesOnlyTheDosController) {
         EXPECT_TRUE(session().running());
         EXPECT_EQ(exit_windows(), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The lock hot key on the Windows desktop, set in both controllers.
+class HotKeyDesktop : public Desktop {
+protected:
+    static constexpr uint8_t SCAN_L = 0x26;
+    void SetUp() override {
+        Desktop::SetUp();
+        for (const char* lib : {"QM_DLL", "MSGH_DLL"}) pc.install_program(std::string("C:\\QM\\") + lib + ".DLL", lib);
+        with_dos_controller(user_file("anna", "secret"));
+        start("WIN");
+    }
+    void set_hot_key(uint16_t shift_word) {
+        add_program("HOTKEY", [shift_word](HINSTANCE, HINSTANCE, LPSTR, INT) {
+            return up::QMFKTI15(up::FKT_HOTKEY_SET, SCAN_L, shift_word);
+        });
+        run([] { WinExec(GuestString("HOTKEY"), SW_SHOWNORMAL); });
+        ASSERT_EQ(session().exit_code("HOTKEY"), 0);
+    }
+    uint8_t dos_lock() {
+        pc::Regs state{};
+        add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+            state = up::qm_int15(up::FKT_GET_STATE);
+            return 0;
+        });
+        run([] { WinExec(GuestString("ASKER"), SW_SHOWNORMAL); });
+        return state.dl();
+    }
+};
+
+struct HotKeyCase {
+    const char* name;
+    uint16_t shift_word;
+    const char* chord;
+    bool locks;
+};
+
+class HotKeyCases : public HotKeyDesktop, public ::testing::WithParamInterface<HotKeyCase> {};
+
+TEST_P(HotKeyCases, LocksBothControllersOnlyForItsKeys) {
+    const HotKeyCase& c = GetParam();
+    set_hot_key(c.shift_word);
+    keys(c.chord);
+    EXPECT_EQ(on_screen("Keyboard: locked"), c.locks) << screen();
+    EXPECT_EQ(dos_lock(), c.locks ? 1 : 0);
+    if (c.locks) EXPECT_EQ(session().active(), window("QM_WIN", "QM_WIN"));
+}
+
+// Windows has one virtual key for each pair: a hot key with one side of Ctrl,
+// Shift or Alt is pressed with either side.
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, HotKeyCases,
+    ::testing::Values(HotKeyCase{"LeftCtrl", 0x4020, "ctrl+l", true}, HotKeyCase{"LeftCtrlByTheRight", 0x4020, "rctrl+l", true},
+                      HotKeyCase{"RightCtrlByTheLeft", 0x4010, "lctrl+l", true},
+                      HotKeyCase{"LeftShiftByTheRight", 0x0802, "rshift+l", true},
+                      HotKeyCase{"LeftAlt", 0x2008, "alt+l", true}, HotKeyCase{"RightAltByTheLeft", 0x1004, "lalt+l", true},
+                      HotKeyCase{"CtrlWithoutIt", 0x4020, "l", false}, HotKeyCase{"AnotherModifier", 0x4020, "alt+l", false},
+                      HotKeyCase{"CtrlNotWanted", 0x4000, "ctrl+l", false}, HotKeyCase{"NoModifierCared", 0x0000, "shift+l", true},
+                      HotKeyCase{"AnotherKey", 0x4020, "ctrl+k", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HotKeyDesktop, LocksWithTextwinActiveAndAsksTheUserLoggedInOnlyForThePassword) {
+    set_hot_key(0x4020);
+    // A log-off and a login at QM_WIN first, so that it knows the user.
+    run_line("WINPROBE /LOCK");
+    type("anna\r");
+    type("secret\r");
+    ASSERT_TRUE(on_screen("User: anna"));
+    run([] { WinExec(GuestString("TEXTWIN"), SW_SHOWNORMAL); });
+    HWND textwin = window("TEXTWIN", "TEXTWIN");
+    ASSERT_EQ(session().active(), textwin);
+    keys("ctrl+l");
+    EXPECT_TRUE(on_screen("Keyboard: locked"));
+    EXPECT_EQ(dos_lock(), 1);
+    EXPECT_EQ(session().active(), window("QM_WIN", "QM_WIN"));
+    EXPECT_FALSE(session().window(textwin)->enabled);
+    EXPECT_TRUE(on_screen("User name: anna"));
+    EXPECT_TRUE(on_screen("Password:"));
+    type("secret\r");
+    EXPECT_TRUE(on_screen("Keyboard: free"));
+    EXPECT_EQ(dos_lock(), 0);
+    EXPECT_TRUE(session().window(textwin)->enabled);
 }
 
 }  // namespace

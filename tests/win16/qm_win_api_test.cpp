@@ -9,17 +9,17 @@
 #include "sim/harness.h"
 #include "up/isqminst.h"
 #include "up/qmfkti15.h"
-#include "win16/qm_win.h"
+#include "winprogs/qm_win.h"
 
 using namespace up;
-using win16::QmWinData;
+using winprogs::QmWinData;
 
 namespace {
 
 QmWinData* g_data = nullptr;
 
 void host_qm_win(pc::Regs& r) {
-    if (r.ax == QM_API_AX && r.bx == QM_SIGNATURE) win16::qm_win_answer(*g_data, r);
+    if (r.ax == QM_API_AX && r.bx == QM_SIGNATURE) winprogs::qm_win_answer(*g_data, r);
     pc::jump_to(g_data->int15_previous, r);
 }
 
@@ -98,7 +98,7 @@ TEST_P(QmWinApi, StatusBitsPerFunction) {
     // Unknown on both sides is a failure; alone, bit 7 by itself reads as success.
     EXPECT_EQ(fkt(77), int16_t(with_tsr() ? 0xFF00 : 0));
     EXPECT_EQ(data->loads, 2);
-    EXPECT_NE(data->work & win16::QW_WORK_SHUTDOWN, 0);
+    EXPECT_NE(data->work & winprogs::QW_WORK_SHUTDOWN, 0);
 }
 
 TEST_P(QmWinApi, TablesHaveTheControllersCapacities) {
@@ -164,7 +164,7 @@ TEST_P(QmWinApi, LockStateAndRests) {
         st = qm_int15(FKT_GET_STATE);
     });
     EXPECT_EQ(data->sperre, 1);
-    EXPECT_NE(data->work & win16::QW_WORK_LOCK, 0);
+    EXPECT_NE(data->work & winprogs::QW_WORK_LOCK, 0);
     EXPECT_NE(play_locked & 0x20, 0);  // no typing while locked
     EXPECT_EQ(data->iTnIRest, 3);
     EXPECT_EQ(data->iTnARest, 2);
@@ -179,7 +179,7 @@ TEST_P(QmWinApi, LockStateAndRests) {
     EXPECT_EQ(data->sperre, 1);
     run([&] { QMFKTI15(FKT_SET_LOCK, 0x0100, 0); });
     EXPECT_EQ(data->sperre, 0);
-    EXPECT_NE(data->work & win16::QW_WORK_UNLOCK, 0);
+    EXPECT_NE(data->work & winprogs::QW_WORK_UNLOCK, 0);
 }
 
 TEST_P(QmWinApi, NoUserFileNoLockNoHotKey) {
@@ -193,7 +193,7 @@ TEST_P(QmWinApi, NoUserFileNoLockNoHotKey) {
     EXPECT_EQ(lock, 0);
     EXPECT_EQ(data->sperre, 0);
     EXPECT_EQ(data->bySperrScan, tsr::NO_HOTKEY);
-    EXPECT_EQ(data->work & win16::QW_WORK_LOCK, 0);
+    EXPECT_EQ(data->work & winprogs::QW_WORK_LOCK, 0);
 }
 
 TEST_P(QmWinApi, OtherCallsPassUntouched) {
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutDosController, QmWinApi, ::testing::Bool(
 namespace {
 
 TEST(QmWinTyping, KeyMessagesOfKeyWords) {
-    using namespace win16;
+    using namespace winprogs;
     QwKeyMessage m[4];
     ASSERT_EQ(key_messages(0x1E61, m), 2);  // a
     EXPECT_EQ(m[0].message, WM_KEYDOWN);

@@ -78,6 +78,66 @@ TEST_F(Windows, AChildHoldsTheFocusInsideItsActiveParentAndGetsItBackOnActivatio
     EXPECT_EQ(session().z_order().front(), a);
 }
 
+// A child that goes with the focus inside it (destroyed or hidden, holding
+// the focus itself or through a child of its own) gives the focus to its
+// parent, where typed keys then arrive as WM_KEYDOWN.
+TEST_F(Windows, TheFocusGoesToTheParentOfAChildThatIsDestroyedOrHidden) {
+    probe_log().answer = [this](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) { return msg == WM_DESTROY && h != a; };
+    struct Case {
+        const char* what;
+        bool destroy;
+        bool focus_below;
+    } cases[] = {{"destroyed", true, false},
+                 {"hidden", false, false},
+                 {"destroyed around the focus", true, true},
+                 {"hidden around the focus", false, true}};
+    for (const Case& c : cases) {
+        HWND child = 0, inner = 0;
+        run([&] {
+            GuestString cls("PROBE");
+            child = CreateWindow(cls, GuestString("field"), WS_CHILD | WS_VISIBLE, 1, 1, 10, 2, a, 0, 0, NULL_FAR);
+            inner = CreateWindow(cls, GuestString("inner"), WS_CHILD | WS_VISIBLE, 0, 0, 5, 1, child, 0, 0, NULL_FAR);
+            SetFocus(c.focus_below ? inner : child);
+        });
+        ASSERT_EQ(session().focus(), c.focus_below ? inner : child) << c.what;
+        run([&] { c.destroy ? DestroyWindow(child) : ShowWindow(child, SW_HIDE); });
+        EXPECT_EQ(session().focus(), a) << c.what;
+        EXPECT_EQ(session().active(), a) << c.what;
+        probe_log().retrieved.clear();
+        type_scan_codes({0x2D, 0xAD});
+        ASSERT_FALSE(probe_log().retrieved.empty()) << c.what;
+        EXPECT_EQ(probe_log().retrieved[0].message, WM_KEYDOWN) << c.what;
+        EXPECT_EQ(probe_log().retrieved[0].hwnd, a) << c.what;
+    }
+}
+
+TEST_F(Windows, GetWindowWalksTopLevelWindowsInZOrderAndAWindowsChildren) {
+    HWND child1 = 0, child2 = 0;
+    run([&] {
+        GuestString cls("PROBE");
+        child1 = CreateWindow(cls, GuestString("one"), WS_CHILD | WS_VISIBLE, 1, 1, 10, 1, a, 0, 0, NULL_FAR);
+        child2 = CreateWindow(cls, GuestString("two"), WS_CHILD | WS_VISIBLE, 1, 2, 10, 1, a, 0, 0, NULL_FAR);
+    });
+    run([] { WinExec(GuestString("QUIET"), SW_SHOWNORMAL); });
+    HWND q = session().find_window("QUIET", "Quiet");
+    run([&] { SetActiveWindow(q); });
+    std::vector<HWND> z = session().z_order();
+    ASSERT_EQ(z.front(), q);
+    struct Case {
+        HWND from;
+        UINT cmd;
+        HWND want;
+    } cases[] = {{a, GW_HWNDFIRST, z.front()}, {a, GW_HWNDLAST, z.back()}, {z.front(), GW_HWNDNEXT, z[1]},
+                 {z.back(), GW_HWNDNEXT, 0},   {z[1], GW_HWNDPREV, z.front()}, {z.front(), GW_HWNDPREV, 0},
+                 {a, GW_CHILD, child1},        {child1, GW_HWNDNEXT, child2}, {child2, GW_HWNDFIRST, child1},
+                 {q, GW_CHILD, 0},             {0x7777, GW_HWNDFIRST, 0}};
+    for (const Case& c : cases) {
+        HWND got = 1;
+        run([&] { got = GetWindow(c.from, c.cmd); });
+        EXPECT_EQ(got, c.want) << c.from << " " << c.cmd;
+    }
+}
+
 TEST_F(Windows, FindWindowComparesWithoutCaseAndNullMatchesAny) {
     struct Case {
         const char* cls;

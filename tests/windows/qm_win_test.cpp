@@ -2,6 +2,7 @@
 // the session (started from WIN.INI): QMW_MAK has it type into TEXTWIN,
 // QMW_BYE locks it, SHUT_QMW stops it with its hooks and libraries, and
 // leaving Windows with it running leaves no hook, library or vector behind.
+#include <algorithm>
 #include <cstring>
 
 #include "tests/up/up_test.h"
@@ -99,6 +100,29 @@ TEST_F(WithQmWin, QmwMakHasQmWinTypeTheMacroIntoTextwinAndGivesZeroWhileLocked) 
     EXPECT_NE(textwin_text().find("hello"), std::string::npos) << textwin_text();
     EXPECT_EQ(run_tool("QMW_BYE"), 1);
     EXPECT_EQ(run_tool("QMW_MAK HELLO.EDA"), 0) << "QM_WIN refuses to play while locked";
+}
+
+TEST_F(WithQmWin, ALockStopsWhatQmWinWasTypingSoNoneOfItReachesTheLogin) {
+    start_session(true);
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += "abcdefghijklmnopqrstuvwxyz";
+    pc.put_file("C:\\QM\\LONG.EDA", macro_file(text));
+    win_exec("TEXTWIN");
+    EXPECT_EQ(run_tool("QMW_MAK LONG.EDA"), 1);
+    pc.advance_ms(200);  // a few keys typed
+    settle();
+    EXPECT_EQ(run_tool("QMW_BYE"), 1);
+    let_it_type();
+    std::string login;
+    auto qm_win = session().window(session().find_window("QM_WIN", "QM_WIN"));
+    ASSERT_TRUE(qm_win);
+    for (const std::string& line : qm_win->lines)
+        if (line.rfind("User name:", 0) == 0) login = line.substr(0, line.find_last_not_of(' ') + 1);
+    EXPECT_EQ(login, "User name:");
+    std::string typed = textwin_text();
+    typed.erase(std::remove(typed.begin(), typed.end(), ' '), typed.end());
+    EXPECT_GT(typed.size(), 0u);
+    EXPECT_LT(typed.size(), text.size()) << "the rest was not typed anywhere";
 }
 
 TEST_F(WithQmWin, QmwSetLoadsBothControllersAndTheCompanionHearsIt) {

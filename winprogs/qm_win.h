@@ -5,9 +5,11 @@
 
 #include "pc/types.h"
 #include "tsr/state.h"
-#include "win16/windows.h"
+#include "pc/windows.h"
 
-namespace win16 {
+namespace winprogs {
+
+using namespace win16;
 
 // The same capacities as the DOS controller's tables.
 constexpr int16_t QW_FILT_MAX = tsr::FILT_MAX;
@@ -104,6 +106,8 @@ struct QmWinData {
     char typed_pass[QW_NAME_MAX + 1];
     uint8_t login_field;  // 0 name, 1 password
     uint8_t login_failed;
+    uint8_t confirm_stop;  // Alt+F4 while unlocked: asks before it stops
+    uint8_t windows_locked;  // the other windows are disabled and the login is up
     HWND disabled[64];  // top-level windows it disabled at the lock
     int16_t disabled_count;
 };
@@ -113,6 +117,12 @@ struct QmWinData {
 void qm_win_answer(QmWinData& d, pc::Regs& r);
 // The INT 15h handler: QM_WIN's entry, in the caller's context with QM_WIN's DS.
 void qm_win_int15(pc::Regs& r);
+
+// The live state word Windows can give for the hot key's shift word `entry`,
+// and whether a reported key-down is the lock hot key (never while locked or
+// without a user file).
+uint16_t windows_state_word(uint16_t entry);
+bool is_lock_hot_key(const QmWinData& d, UINT vk);
 
 // Kinds of key list playback function 82 reports.
 constexpr uint8_t PLAY_KIND_MACRO = 2;
@@ -125,4 +135,4 @@ int read_played_list(const char* file, uint8_t kind, uint16_t* words, int capaci
 // characters); returns how many it stored (0: a key it cannot type).
 int key_messages(uint16_t key_word, QwKeyMessage out[4]);
 
-}  // namespace win16
+}  // namespace winprogs

@@ -2,25 +2,20 @@
 // to. It answers the driver API for Windows programs, installs the two hook
 // libraries, shows what it learns in its window, types keys for Windows,
 // locks the keyboard with a login of its own and shuts down on request.
-#include "win16/qm_win.h"
-
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "winprogs/qm_win.h"
 
 #include "pc/dos.h"
+#include "pc/memory.h"
 #include "pc/program.h"
-#include "sim/machine.h"
-#include "up/pr_user.h"
+#include "rt/string.h"
 #include "up/aktueins.h"
+#include "up/pr_user.h"
 #include "up/qmfkti15.h"
 #include "up/userdat.h"
-#include "win16/module.h"
-#include "win16/session.h"
-#include "win16/session_programs.h"
+#include "winprogs/images.h"
+#include "winprogs/program.h"
 
-namespace win16 {
+namespace winprogs {
 
 namespace {
 
@@ -34,55 +29,80 @@ constexpr UINT TYPING_PERIOD_MS = 55;
 
 QmWinData& data() { return pc::globals_as<QmWinData>(); }
 
-std::string pad(std::string s) {
-    s.resize(size_t(TEXT_W), ' ');
-    return s;
+// One line of the window, built from pieces.
+struct Line {
+    char text[TEXT_W + 1];
+    size_t n;
+};
+
+void put(Line& l, const char* s) { l.n += rt::str_copy(l.text + l.n, s, sizeof l.text - l.n); }
+void put_number(Line& l, int v) {
+    char digits[8];
+    rt::int_to_str(v, digits, sizeof digits);
+    put(l, digits);
+}
+void put_hex2(Line& l, unsigned v) {
+    const char* hex = "0123456789ABCDEF";
+    char digits[3] = {hex[(v >> 4) & 15], hex[v & 15], 0};
+    put(l, digits);
 }
 
-std::string format(const char* fmt, int a, int b = 0, int c = 0, int d = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, a, b, c, d);
-    return buf;
-}
-
-std::vector<std::string> status_lines(const QmWinData& d) {
-    std::vector<std::string> lines;
-    lines.push_back(d.dos_present ? "DOS controller: present" : "DOS controller: absent");
-    lines.push_back(d.sperre ? "Keyboard: locked" : "Keyboard: free");
-    lines.push_back(std::string("User: ") + (d.user[0] ? d.user : d.session ? "logged in" : "nobody"));
-    lines.push_back(format("Settings loads: %d", d.loads));
-    lines.push_back(format("Filter %d  Reassign %d  Macro %d  Login %d", d.iFiltAnz, d.iNeuAnz, d.iTnIAnz, d.iTnAAnz));
-    lines.push_back(format("Last key: %02Xh   keys reported: %d", d.last_key, d.keys_reported));
-    lines.push_back(format("Focus notices: %d  Disabled: %d", d.focus_notices, d.disabled_notices));
-    lines.push_back(format("Windows closed: %d", d.windows_closed));
+// The window's lines, one fact each; returns how many.
+int status_lines(const QmWinData& d, Line (&lines)[WINDOW_H - 2]) {
+    int n = 0;
+    auto next = [&]() -> Line& {
+        Line& l = lines[n++];
+        l.text[0] = 0;
+        l.n = 0;
+        return l;
+    };
+    put(next(), d.dos_present ? "DOS controller: present" : "DOS controller: absent");
+    // Without a user file nobody could log in again: nothing locks.
+    put(next(), d.nouser ? "Locking off: no user file" : d.sperre ? "Keyboard: locked" : "Keyboard: free");
+    Line& user = next();
+    put(user, "User: ");
+    put(user, d.user[0] ? d.user : d.session ? "logged in" : "nobody");
+    Line& loads = next();
+    put(loads, "Settings loads: ");
+    put_number(loads, d.loads);
+    Line& tables = next();
+    put(tables, "Filter "), put_number(tables, d.iFiltAnz);
+    put(tables, "  Reassign "), put_number(tables, d.iNeuAnz);
+    put(tables, "  Macro "), put_number(tables, d.iTnIAnz);
+    put(tables, "  Login "), put_number(tables, d.iTnAAnz);
+    Line& keys = next();
+    put(keys, "Last key: "), put_hex2(keys, d.last_key), put(keys, "h   keys reported: "), put_number(keys, d.keys_reported);
+    Line& notices = next();
+    put(notices, "Focus notices: "), put_number(notices, d.focus_notices);
+    put(notices, "  Disabled: "), put_number(notices, d.disabled_notices);
+    Line& closed = next();
+    put(closed, "Windows closed: "), put_number(closed, d.windows_closed);
+    if (d.confirm_stop) put(next(), "Stop QM_WIN? Enter: yes  Esc: no");
     if (d.sperre) {
-        lines.push_back(d.nouser ? "" : "Log in to unlock the keyboard:");
-        lines.push_back(std::string("User name: ") + d.typed_name);
-        lines.push_back(d.login_field == 1 ? "Password: " : "");
-        lines.push_back(d.login_failed ? "Unknown user or wrong password" : "");
+        put(next(), "Log in to unlock the keyboard:");
+        Line& name = next();
+        put(name, "User name: "), put(name, d.typed_name);
+        put(next(), d.login_field == 1 ? "Password: " : "");
+        put(next(), d.login_failed ? "Unknown user or wrong password" : "");
     }
-    return lines;
+    return n;
 }
 
 void paint(HWND hwnd) {
-    QmWinData& d = data();
-    GuestLocal ps(sizeof(PAINTSTRUCT));
-    HDC hdc = BeginPaint(hwnd, ps.ptr());
-    std::vector<std::string> lines = status_lines(d);
-    lines.resize(size_t(WINDOW_H - 2));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        GuestString text(pad(lines[i]));
-        TextOut(hdc, 0, INT(i), text, INT(TEXT_W));
-    }
-    EndPaint(hwnd, ps.ptr());
+    Line lines[WINDOW_H - 2];
+    int n = status_lines(data(), lines);
+    const char* text[WINDOW_H - 2] = {};
+    for (int i = 0; i < n; ++i) text[i] = lines[i].text;
+    paint_lines(hwnd, text, WINDOW_H - 2, TEXT_W);
 }
 
 void refresh() { InvalidateRect(data().hwnd, NULL_FAR, TRUE); }
 
 // ---------------------------------------------------------------- hooks and libraries
 
-void load_library(const char* name, HINSTANCE& lib, FARPROC& remove, std::initializer_list<PascalArg> install_args) {
-    GuestString file(name);
+template <size_t N>
+void load_library(const char* name, HINSTANCE& lib, FARPROC& remove, const PascalArg (&install_args)[N]) {
+    FarString file(name);
     HINSTANCE h = LoadLibrary(file);
     if (h < 32) return;  // not there: run without it
     FARPROC install = GetProcAddress(h, ORD_INSTALL);
@@ -165,7 +185,7 @@ void type_next_key(QmWinData& d) {
 void start_typing(QmWinData& d, const uint16_t* words, int n) {
     d.type_next = d.key_next = d.key_count = 0;
     d.type_count = int16_t(n);
-    std::memmove(d.type_words, words, size_t(n) * sizeof(uint16_t));
+    rt::mem_move(d.type_words, words, size_t(n) * sizeof(uint16_t));
     if (n == 0) return;
     // The first key goes at the first tick, to the window active then.
     if (!d.timer_on) d.timer_on = SetTimer(d.hwnd, QW_TIMER_TYPING, TYPING_PERIOD_MS, NULL_FAR) != 0;
@@ -177,14 +197,16 @@ void start_typing(QmWinData& d, const uint16_t* words, int n) {
 // the DOS playback and nothing is typed.
 void type_held_back_tail(QmWinData& d, uint8_t kind, uint16_t held_back) {
     if ((kind != PLAY_KIND_MACRO && kind != PLAY_KIND_AFTER_LOGIN) || held_back == 0) return;
-    GuestString name(up::ADAT_NAME);
-    GuestLocal of(sizeof(OFSTRUCT));
+    FarString name(up::ADAT_NAME);
+    FarLocal of(sizeof(OFSTRUCT));
     if (OpenFile(name, of.ptr(), OF_EXIST) == HFILE_ERROR) return;
-    std::string path = read_far_string(pc::FarPtr{uint16_t(of.ptr().off + OFS_PATHNAME), of.ptr().seg}, 128);
+    char path[sizeof(OFSTRUCT::szPathName)];
+    pc::far_read(pc::FarPtr{uint16_t(of.ptr().off + OFS_PATHNAME), of.ptr().seg}, path, sizeof path);
+    path[sizeof path - 1] = 0;
     int16_t n = 0, rest = 0;
-    if (read_played_list(path.c_str(), kind, d.type_words, QW_TNI_MAX, n, rest) != 0) return;
+    if (read_played_list(path, kind, d.type_words, QW_TNI_MAX, n, rest) != 0) return;
     if (rest != int16_t(held_back) || rest > n) return;
-    std::memmove(d.type_words, d.type_words + (n - rest), size_t(rest) * sizeof(uint16_t));
+    rt::mem_move(d.type_words, d.type_words + (n - rest), size_t(rest) * sizeof(uint16_t));
     start_typing(d, d.type_words, rest);
 }
 
@@ -197,22 +219,36 @@ void play_macro(QmWinData& d) {
 
 // ---------------------------------------------------------------- lock and login
 
-std::vector<HWND> top_level_windows() { return session(sim::Machine::current()).z_order(); }
-
+// An empty login; a user logged in at QM_WIN is asked for the password only.
 void clear_login(QmWinData& d) {
-    std::memset(d.typed_name, 0, sizeof d.typed_name);
-    std::memset(d.typed_pass, 0, sizeof d.typed_pass);
+    rt::mem_set(d.typed_name, 0, sizeof d.typed_name);
+    rt::mem_set(d.typed_pass, 0, sizeof d.typed_pass);
     d.login_field = 0;
+    if (d.session && d.user[0]) {
+        rt::str_copy(d.typed_name, d.user, sizeof d.typed_name);
+        d.login_field = 1;
+    }
 }
 
+// Also run again whenever another window took the activation while locked
+// (a program started meanwhile): what it brought up is disabled too.
 void lock_windows(QmWinData& d) {
-    clear_login(d);
-    d.login_failed = 0;
+    if (!d.windows_locked) clear_login(d), d.login_failed = 0;
+    d.windows_locked = 1;
+    d.confirm_stop = 0;
+    // Keys still to be typed would go to the login now.
+    d.type_next = d.type_count = d.key_next = d.key_count = 0;
+    stop_timer(d);
     ShowWindow(d.hwnd, SW_SHOWNORMAL);
     SetActiveWindow(d.hwnd);
     SetFocus(d.hwnd);
-    for (HWND h : top_level_windows()) {
-        if (h == d.hwnd || !IsWindowEnabled(h) || d.disabled_count >= int16_t(std::size(d.disabled))) continue;
+    int16_t kept = 0;  // windows gone since the last lock make room
+    for (int16_t i = 0; i < d.disabled_count; ++i)
+        if (IsWindow(d.disabled[i])) d.disabled[kept++] = d.disabled[i];
+    d.disabled_count = kept;
+    constexpr int16_t capacity = int16_t(sizeof d.disabled / sizeof d.disabled[0]);
+    for (HWND h = GetWindow(d.hwnd, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (h == d.hwnd || !IsWindowEnabled(h) || d.disabled_count >= capacity) continue;
         EnableWindow(h, FALSE);
         d.disabled[d.disabled_count++] = h;
     }
@@ -223,13 +259,14 @@ void unlock_windows(QmWinData& d) {
     for (int i = 0; i < d.disabled_count; ++i)
         if (IsWindow(d.disabled[i])) EnableWindow(d.disabled[i], TRUE);
     d.disabled_count = 0;
+    d.windows_locked = 0;
     clear_login(d);
     refresh();
 }
 
 void check_login(QmWinData& d) {
     int16_t rec = 0, result = FEHLT;
-    int name_len = int(std::strlen(d.typed_name)), pass_len = int(std::strlen(d.typed_pass));
+    int name_len = int(rt::str_len(d.typed_name)), pass_len = int(rt::str_len(d.typed_pass));
     int code = Pr_User(d.user_file, name_len, pass_len, d.typed_name, d.typed_pass, rec, result);
     if (code != 0 || result != OK) {
         d.login_failed = 1;
@@ -237,7 +274,7 @@ void check_login(QmWinData& d) {
         refresh();
         return;
     }
-    std::memcpy(d.user, d.typed_name, sizeof d.user);
+    rt::mem_copy(d.user, d.typed_name, sizeof d.user);
     d.login_failed = 0;
     d.sperre = 0;
     d.session = 1;
@@ -248,7 +285,7 @@ void check_login(QmWinData& d) {
 
 void login_char(QmWinData& d, char c) {
     char* field = d.login_field == 0 ? d.typed_name : d.typed_pass;
-    size_t len = std::strlen(field);
+    size_t len = rt::str_len(field);
     if (c == '\b') {
         if (len > 0) field[len - 1] = 0;
     } else if (c == '\r') {
@@ -262,12 +299,20 @@ void login_char(QmWinData& d, char c) {
     refresh();
 }
 
+// Enter stops QM_WIN, Esc keeps it running.
+void answer_stop(QmWinData& d, WPARAM vk) {
+    if (vk != VK_RETURN && vk != VK_ESCAPE) return;
+    d.confirm_stop = 0;
+    refresh();
+    if (vk == VK_RETURN) PostMessage(d.hwnd, QW_MSG_WORK, QW_WORK_SHUTDOWN, 0);
+}
+
 // ---------------------------------------------------------------- work from the INT 15h handler
 
 void do_work(QmWinData& d) {
     uint8_t work = d.work;
     d.work = 0;
-    if (work & QW_WORK_SHUTDOWN) {
+    if (work & QW_WORK_SHUTDOWN && !d.sperre) {  // a lock that came meanwhile stands
         DestroyWindow(d.hwnd);
         return;
     }
@@ -280,7 +325,9 @@ void do_work(QmWinData& d) {
 
 LRESULT notify(QmWinData& d, WPARAM wParam, LPARAM code) {
     switch (code) {
-        case 1: return wParam != 0 ? 1 : 0;  // the disabled-window check only for a real last focus
+        // The disabled-window check only for a last focus window that still
+        // exists: IsWindowEnabled of a closed one is FALSE too.
+        case 1: return wParam != 0 && IsWindow(HWND(wParam)) ? 1 : 0;
         case 2: ++d.focus_notices; break;
         case 3: ++d.disabled_failed; break;
         case 4: ++d.windows_closed; break;
@@ -296,6 +343,8 @@ LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case QW_MSG_KEY:
             ++d.keys_reported;
             d.last_key = wParam;
+            // Locks both controllers, as the hot key does at the DOS prompt; the user stays logged in.
+            if (is_lock_hot_key(d, wParam)) QMFKTI15(FKT_SET_LOCK, 1, 0);
             refresh();
             return 0;
         case QW_MSG_DISABLED:
@@ -313,6 +362,21 @@ LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
             if (d.sperre) login_char(d, char(wParam));
             return 0;
+        case WM_KEYDOWN:
+            if (d.sperre) return 0;  // Ctrl+Esc and the like stay with the login
+            if (d.confirm_stop) answer_stop(d, wParam);
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        case WM_SYSKEYDOWN:
+            if (d.sperre) return 0;  // no Alt+Tab, Alt+Esc or Alt+F4 away from the login
+            return DefWindowProc(hwnd, msg, wParam, lParam);
+        case WM_ACTIVATE:
+            // Something took the activation from the login: take it back.
+            if (wParam == WA_INACTIVE && d.sperre) PostMessage(hwnd, QW_MSG_WORK, QW_WORK_LOCK, 0);
+            return 0;
+        case WM_CLOSE:
+            if (!d.sperre) d.confirm_stop = 1, refresh();
+            return 0;
+        case WM_QUERYENDSESSION: return d.sperre ? FALSE : TRUE;
         case WM_PAINT: paint(hwnd); return 0;
         case WM_ENDSESSION:
             if (wParam) end_session_cleanup(d);
@@ -328,32 +392,37 @@ LRESULT window_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void window_proc_thunk(pc::Regs& r) { window_proc_frame(r, &window_proc); }
-
 // ---------------------------------------------------------------- start-up
 
-void read_settings_of_start(QmWinData& d, const std::string& tail) {
-    std::string file = tail.empty() ? DEFAULT_USER_FILE : tail.substr(0, tail.find(' '));
-    std::snprintf(d.user_file, sizeof d.user_file, "%s", file.c_str());
+// The user file is the first word of the command line, or the one QM_DOS gives the DOS controller.
+void read_settings_of_start(QmWinData& d, LPSTR lpszCmdLine) {
+    char tail[128];
+    INT n = lstrlen(lpszCmdLine);
+    if (n > INT(sizeof tail - 1)) n = INT(sizeof tail - 1);
+    pc::far_read(lpszCmdLine, tail, uint16_t(n));
+    tail[n] = 0;
+    size_t word = 0;
+    while (tail[word] && tail[word] != ' ') ++word;
+    tail[word] = 0;
+    rt::str_copy(d.user_file, word ? tail : DEFAULT_USER_FILE, sizeof d.user_file);
     uint16_t handle = 0;
     d.nouser = pc::dos_open(d.user_file, 0, handle) != 0;
     if (!d.nouser) pc::dos_close(handle);
     d.bySperrScan = tsr::NO_HOTKEY;
 }
 
-HWND create_window(HINSTANCE hInstance) {
-    register_class("QM_WIN", &window_proc_thunk, hInstance);
-    GuestString name("QM_WIN");
-    return CreateWindow(name, name, WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0, 0,
-                        hInstance, NULL_FAR);
+HWND create_main_window(HINSTANCE hInstance) {
+    register_class("QM_WIN", &pascal_thunk<&window_proc>, hInstance);
+    return create_window("QM_WIN", "QM_WIN", WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0,
+                         hInstance);
 }
 
 int qm_win_main(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine, INT) {
     if (hPrevInstance) return 1;  // one Windows-side controller: a second one would answer twice
     QmWinData& d = data();
-    read_settings_of_start(d, read_far_string(lpszCmdLine, 127));
+    read_settings_of_start(d, lpszCmdLine);
     SetMessageQueue(64);
-    d.hwnd = create_window(hInstance);
+    d.hwnd = create_main_window(hInstance);
     if (!d.hwnd) return 1;
     ShowWindow(d.hwnd, SW_SHOWNOACTIVATE);
     // Asked before its own handler is in the chain, so only the DOS controller answers.
@@ -370,8 +439,12 @@ int qm_win_main(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpszCmdLine,
 
 }  // namespace
 
-void register_qm_win() {
-    add_windows_program("QM_WIN", &qm_win_main, uint16_t(sizeof(QmWinData)), 8192);
-}
+const ModuleImage qm_win_image{
+    .name = "QM_WIN",
+    .description = "the Windows-side controller",
+    .kind = ModuleKind::task,
+    .win_main = &qm_win_main,
+    .data_size = sizeof(QmWinData),
+};
 
-}  // namespace win16
+}  // namespace winprogs

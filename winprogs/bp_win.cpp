@@ -1,17 +1,14 @@
 // BP_WIN: a double of the companion product's window (class "BP_WIN", title
 // "BOARD-Plexor") for sessions in qmpc. It lists the wParam of each message
 // 040Ch it receives, in order, so that what QMW_SET posts can be seen.
-#include <string>
-
 #include "pc/program.h"
-#include "windows/images.h"
-#include "windows/pascal.h"
+#include "rt/string.h"
+#include "winprogs/images.h"
+#include "winprogs/program.h"
 
-namespace windows {
+namespace winprogs {
 
 namespace {
-
-using namespace win16;
 
 constexpr INT WINDOW_X = 44, WINDOW_Y = 16, WINDOW_W = 34, WINDOW_H = 4;
 constexpr UINT WM_COMPANION = WM_USER + 12;
@@ -30,17 +27,18 @@ constexpr BpWin AT_START{.szClass = "BP_WIN", .szTitle = "BOARD-Plexor"};
 
 BpWin& data() { return pc::globals_as<BpWin>(); }
 
-std::string received_line(const BpWin& d) {
-    std::string line = "040Ch received:";
-    for (INT i = 0; i < d.count && i < KEPT; ++i) line += " " + std::to_string(d.received[i]);
-    return line;
-}
-
 void paint(HWND hwnd) {
-    GuestLocal ps(sizeof(PAINTSTRUCT));
+    const BpWin& d = data();
+    char line[WINDOW_W - 2 + 1];
+    size_t n = rt::str_copy(line, "040Ch received:", sizeof line);
+    for (INT i = 0; i < d.count && i < KEPT; ++i) {
+        n += rt::str_copy(line + n, " ", sizeof line - n);
+        n += rt::uint_to_str(d.received[i], line + n, sizeof line - n);
+    }
+    FarLocal ps(sizeof(PAINTSTRUCT));
+    FarString text(line);
     HDC hdc = BeginPaint(hwnd, ps.ptr());
-    GuestString line(received_line(data()));
-    TextOut(hdc, 0, 0, line, lstrlen(line));
+    TextOut(hdc, 0, 0, text, INT(n));
     EndPaint(hwnd, ps.ptr());
 }
 
@@ -88,4 +86,4 @@ const ModuleImage bp_win_image{
     .data_init_size = sizeof(BpWin),
 };
 
-}  // namespace windows
+}  // namespace winprogs

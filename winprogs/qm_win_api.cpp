@@ -5,9 +5,9 @@
 #include "pc/program.h"
 #include "tsr/tables.h"
 #include "up/qmfkti15.h"
-#include "win16/qm_win.h"
+#include "winprogs/qm_win.h"
 
-namespace win16 {
+namespace winprogs {
 
 namespace {
 
@@ -45,7 +45,11 @@ void dispatch(QmWinData& d, pc::Regs& r) {
         case FKT_PRESENT: r.dx = QM_PRESENCE_REPLY; break;
         case FKT_CHECK_ON: d.bPruefen = 1; break;
         case FKT_CHECK_OFF: d.bPruefen = 0; break;
-        case FKT_SET_SESSION: d.session = r.dx; post_work(d, QW_WORK_REFRESH); break;
+        case FKT_SET_SESSION:
+            d.session = r.dx;
+            if (!d.session) d.user[0] = 0;  // logged off: the next login asks for a name
+            post_work(d, QW_WORK_REFRESH);
+            break;
         case FKT_FILTER_CLEAR: d.iFiltAnz = 0; break;
         case FKT_FILTER_ADD: refuse_if(tsr::table_filter_add(d, r.dl(), r.di), r); break;
         case FKT_HOTKEY_SET:
@@ -71,7 +75,10 @@ void dispatch(QmWinData& d, pc::Regs& r) {
         case FKT_TNI_REST: d.iTnIRest = int16_t(r.dx); break;
         case FKT_WIN_PLAY: play(d, r); break;
         case FKT_SET_MOUSE: d.byMaus = r.dl(); break;
-        case FKT_WIN_SHUTDOWN: post_work(d, QW_WORK_SHUTDOWN); break;
+        case FKT_WIN_SHUTDOWN:  // a locked keyboard stays locked: nobody leaves the login by stopping it
+            if (d.sperre) refuse(r);
+            else post_work(d, QW_WORK_SHUTDOWN);
+            break;
         case FKT_WIN_LOADED: ++d.loads; post_work(d, QW_WORK_REFRESH); break;
         default: r.set_ch(uint8_t(r.ch() | ST_WIN_UNKNOWN)); break;
     }
@@ -91,4 +98,4 @@ void qm_win_int15(pc::Regs& r) {
     pc::jump_to(d.int15_previous, r);
 }
 
-}  // namespace win16
+}  // namespace winprogs

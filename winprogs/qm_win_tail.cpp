@@ -1,16 +1,14 @@
 // The held-back tail QM_WIN types at start: the DOS controller tells through
 // function 82 which kind of key list it played last and how many words at its
 // end it held back; QM_WIN reads that list from the active-settings file.
-#include <string>
-
 #include "pc/dos.h"
 #include "up/aktueins.h"
 #include "up/dosfile.h"
 #include "up/eidaform.h"
 #include "up/eidasect.h"
-#include "win16/qm_win.h"
+#include "winprogs/qm_win.h"
 
-namespace win16 {
+namespace winprogs {
 
 namespace {
 
@@ -51,4 +49,4 @@ int read_played_list(const char* file, uint8_t kind, uint16_t* words, int capaci
     return err;
 }
 
-}  // namespace win16
+}  // namespace winprogs

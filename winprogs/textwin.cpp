@@ -1,14 +1,12 @@
 // TEXTWIN: a small text program. Its window holds one child field that has
 // the focus and shows the characters typed into it (TranslateMessage makes
 // them from the key messages).
-#include <cstring>
-
-#include "pc/memory.h"
 #include "pc/program.h"
-#include "win16/module.h"
-#include "win16/session_programs.h"
+#include "rt/string.h"
+#include "winprogs/images.h"
+#include "winprogs/program.h"
 
-namespace win16 {
+namespace winprogs {
 
 namespace {
 
@@ -31,12 +29,12 @@ void new_line(TextWinData& d) {
         ++d.row;
         return;
     }
-    std::memmove(d.text[0], d.text[1], sizeof d.text - sizeof d.text[0]);
-    std::memset(d.text[FIELD_ROWS - 1], 0, sizeof d.text[0]);
+    rt::mem_move(d.text[0], d.text[1], sizeof d.text - sizeof d.text[0]);
+    rt::mem_set(d.text[FIELD_ROWS - 1], 0, sizeof d.text[0]);
 }
 
 void put_char(TextWinData& d, char c) {
-    size_t len = std::strlen(d.text[d.row]);
+    size_t len = rt::str_len(d.text[d.row]);
     if (c == '\b') {
         if (len > 0) d.text[d.row][len - 1] = 0;
     } else if (c == '\r') {
@@ -46,19 +44,7 @@ void put_char(TextWinData& d, char c) {
         d.text[d.row][len] = c;
     }
     InvalidateRect(d.field, NULL_FAR, TRUE);
-    SetCaretPos(INT(std::strlen(d.text[d.row])), d.row);
-}
-
-void paint_lines(HWND hwnd, const char* const* lines, int n) {
-    GuestLocal ps(sizeof(PAINTSTRUCT));
-    HDC hdc = BeginPaint(hwnd, ps.ptr());
-    for (int i = 0; i < n; ++i) {
-        std::string line(lines[i]);
-        line.resize(size_t(FIELD_COLS), ' ');
-        GuestString text(line);
-        TextOut(hdc, 0, INT(i), text, INT(line.size()));
-    }
-    EndPaint(hwnd, ps.ptr());
+    SetCaretPos(INT(rt::str_len(d.text[d.row])), d.row);
 }
 
 LRESULT field_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -67,14 +53,14 @@ LRESULT field_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR: put_char(d, char(wParam)); return 0;
         case WM_SETFOCUS:
             CreateCaret(hwnd, 0, 1, 1);
-            SetCaretPos(INT(std::strlen(d.text[d.row])), d.row);
+            SetCaretPos(INT(rt::str_len(d.text[d.row])), d.row);
             ShowCaret(hwnd);
             return 0;
         case WM_KILLFOCUS: DestroyCaret(); return 0;
         case WM_PAINT: {
             const char* lines[FIELD_ROWS];
             for (int i = 0; i < FIELD_ROWS; ++i) lines[i] = d.text[i];
-            paint_lines(hwnd, lines, FIELD_ROWS);
+            paint_lines(hwnd, lines, FIELD_ROWS, FIELD_COLS);
             return 0;
         }
         default: return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -92,7 +78,7 @@ LRESULT main_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_PAINT: {
             const char* lines[] = {"Type here:"};
-            paint_lines(hwnd, lines, 1);
+            paint_lines(hwnd, lines, 1, FIELD_COLS);
             return 0;
         }
         case WM_DESTROY: PostQuitMessage(0); return 0;
@@ -100,19 +86,14 @@ LRESULT main_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void field_thunk(pc::Regs& r) { window_proc_frame(r, &field_proc); }
-void main_thunk(pc::Regs& r) { window_proc_frame(r, &main_proc); }
-
 int textwin_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT nCmdShow) {
     TextWinData& d = data();
-    register_class("TEXTWIN", &main_thunk, hInstance);
-    register_class("TEXTFIELD", &field_thunk, hInstance);
-    GuestString cls("TEXTWIN"), title("TEXTWIN"), field_cls("TEXTFIELD"), empty("");
-    d.main = CreateWindow(cls, title, WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0, 0,
-                          hInstance, NULL_FAR);
+    register_class("TEXTWIN", &pascal_thunk<&main_proc>, hInstance);
+    register_class("TEXTFIELD", &pascal_thunk<&field_proc>, hInstance);
+    d.main = create_window("TEXTWIN", "TEXTWIN", WS_OVERLAPPED | WS_CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0,
+                           hInstance);
     if (!d.main) return 1;
-    d.field = CreateWindow(field_cls, empty, WS_CHILD | WS_VISIBLE, 0, 1, FIELD_COLS, FIELD_ROWS, d.main, 0,
-                           hInstance, NULL_FAR);
+    d.field = create_window("TEXTFIELD", "", WS_CHILD | WS_VISIBLE, 0, 1, FIELD_COLS, FIELD_ROWS, d.main, hInstance);
     ShowWindow(d.main, nCmdShow);
     SetFocus(d.field);
     return message_loop();
@@ -120,6 +101,12 @@ int textwin_main(HINSTANCE hInstance, HINSTANCE, LPSTR, INT nCmdShow) {
 
 }  // namespace
 
-void register_textwin() { add_windows_program("TEXTWIN", &textwin_main, uint16_t(sizeof(TextWinData))); }
+const ModuleImage textwin_image{
+    .name = "TEXTWIN",
+    .description = "a small text program",
+    .kind = ModuleKind::task,
+    .win_main = &textwin_main,
+    .data_size = sizeof(TextWinData),
+};
 
-}  // namespace win16
+}  // namespace winprogs

@@ -1,11 +1,12 @@
-// Windows 3.1 types, constants, records and the KERNEL and USER functions the
-// Windows programs and libraries call. Everything Windows passes by address is
-// a far pointer into guest memory (the caller's data segment or stack), never
-// a host pointer; records below have the exact guest layout, so a program can
-// keep one in its global record and pass pc::far_of(&record).
+// The Windows interface: Windows 3.1 types, constants, records and the KERNEL
+// and USER functions the Windows programs and libraries call. Everything
+// Windows passes by address is a far pointer (the caller's data segment or
+// stack); records below have the exact Win16 layout, so a program can keep one
+// in its global record and pass pc::far_of(&record). Declarations only: the
+// virtual PC's Windows implements them, and a real Win16 build imports them
+// from KERNEL and USER by ordinal.
 #pragma once
-#include <cstdint>
-
+#include "pc/memory.h"
 #include "pc/types.h"
 
 namespace win16 {
@@ -188,6 +189,13 @@ constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr INT CW_USEDEFAULT = INT(0x8000);
 
+// ---- GetWindow
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_CHILD = 5;
+
 // ---- OpenFile
 constexpr UINT OF_READ = 0x0000;
 constexpr UINT OF_WRITE = 0x0001;
@@ -257,9 +265,13 @@ static_assert(sizeof(PAINTSTRUCT) == 32);
 constexpr uint16_t MSG_HWND = 0, MSG_MESSAGE = 2, MSG_WPARAM = 4, MSG_LPARAM = 6, MSG_TIME = 10, MSG_PT = 14;
 constexpr uint16_t OFS_CBYTES = 0, OFS_NERRCODE = 2, OFS_PATHNAME = 8;
 
-// Reading and writing a record at a far address.
-MSG read_msg(pc::FarPtr at);
-void write_msg(pc::FarPtr at, const MSG& m);
+// Reading and writing a message record at a far address.
+inline MSG read_msg(pc::FarPtr at) {
+    MSG m{};
+    pc::far_read(at, &m, sizeof m);
+    return m;
+}
+inline void write_msg(pc::FarPtr at, const MSG& m) { pc::far_write(at, &m, sizeof m); }
 
 // ================================================================ KERNEL
 
@@ -307,6 +319,9 @@ BOOL IsWindow(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 HWND GetParent(HWND hwnd);
+// Top-level windows in z-order (topmost first) and a window's children:
+// GW_HWNDFIRST/LAST/NEXT/PREV among its siblings, GW_CHILD its first child.
+HWND GetWindow(HWND hwnd, UINT wCmd);
 HTASK GetWindowTask(HWND hwnd);
 
 void GetKeyboardState(pc::FarPtr lpKeyState);  // 256 bytes

@@ -1,9 +1,7 @@
 // The key messages QM_WIN posts to type one BIOS key word.
-#include <cstring>
+#include "winprogs/qm_win.h"
 
-#include "win16/qm_win.h"
-
-namespace win16 {
+namespace winprogs {
 
 namespace {
 
@@ -11,7 +9,9 @@ constexpr uint8_t SCAN_LSHIFT = 0x2A;
 
 bool shifted(uint8_t ascii) {
     if (ascii >= 'A' && ascii <= 'Z') return true;
-    return ascii != 0 && std::strchr("~!@#$%^&*()_+{}|:\"<>?", ascii) != nullptr;
+    for (const char* c = "~!@#$%^&*()_+{}|:\"<>?"; *c; ++c)
+        if (uint8_t(*c) == ascii) return true;
+    return false;
 }
 
 LPARAM down_lparam(uint8_t scan) { return LPARAM(1u | DWORD(scan) << KF_SCAN_SHIFT); }
@@ -33,4 +33,4 @@ int key_messages(uint16_t key_word, QwKeyMessage out[4]) {
     return n;
 }
 
-}  // namespace win16
+}  // namespace winprogs
