@@ -4,6 +4,7 @@
 #include "pc/cpu.h"
 #include "pc/memory.h"
 #include "pc/program.h"
+#include "sim/dos/dos.h"
 #include "sim/dos/programs.h"
 #include "sim/boot.h"
 #include "sim/machine.h"
@@ -55,8 +56,9 @@ int call_on_stack(FarPtr top, StackRoutine fn, void* arg) {
     sim::Instance* inst = m.running_instance();
     if (!inst) return -1;
     // The virtual PC has no segment limit to keep: any stack above the PSP in
-    // conventional memory serves.
-    if (linear(top) < (uint32_t(inst->psp) << 4) || linear(top) >= 0xA0000) return -1;
+    // DOS memory (conventional or upper) serves.
+    uint32_t memory_end = uint32_t(m.dos->upper_memory ? sim::UPPER_TOP : sim::MEMORY_TOP) << 4;
+    if (linear(top) < (uint32_t(inst->psp) << 4) || linear(top) >= memory_end) return -1;
     pc::FarPtr saved = m.stack();
     m.set_stack(top);
     fn(arg);
