@@ -114,8 +114,9 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     // The machine the platform calls of the running code reach.
-    static Machine& current();
-    static Machine* current_or_null();
+    // Inline: every platform call asks for it.
+    static Machine& current() { return *current_; }
+    static Machine* current_or_null() { return current_; }
 
     BiosSetup setup;
     Memory mem;
@@ -319,6 +320,7 @@ private:
     Clock key_wait_since_ = 0;  // when the current wait for a key began
     bool waiting_for_key_ = false;
     Machine* previous_current_ = nullptr;
+    static inline Machine* current_ = nullptr;
 };
 
 }  // namespace sim

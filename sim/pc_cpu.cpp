@@ -122,8 +122,9 @@ void far_copy(FarPtr dst, FarPtr src, uint16_t count) {
 }
 
 void* globals() {
-    sim::Instance* inst = Machine::current().running_instance();
-    return inst ? Machine::current().mem.at(inst->data_seg, 0) : nullptr;
+    Machine& m = Machine::current();
+    sim::Instance* inst = m.running_instance();
+    return inst ? m.mem.at(inst->data_seg, 0) : nullptr;
 }
 
 uint16_t code_segment() {

@@ -82,11 +82,11 @@ DWORD call_hook_proc(FARPROC proc, INT code, WPARAM wParam, LPARAM lParam) {
     return call_words(proc, {uint16_t(code), wParam, HIWORD(uint32_t(lParam)), LOWORD(uint32_t(lParam))});
 }
 
-PascalFrame::PascalFrame(pc::Regs& r, uint16_t arg_bytes)
-    : r_(r), frame_(sim::Machine::current().stack()), bytes_(arg_bytes), next_(0) {
+PascalFrame::PascalFrame(pc::Regs& r, uint16_t arg_bytes) : r_(r), bytes_(arg_bytes), next_(0) {
+    sim::Machine& m = sim::Machine::current();
+    frame_ = m.stack();
     uint32_t at = pc::linear(frame_) + 4;
-    if (frame_.off + 4u + bytes_ <= 0x10000u && at + bytes_ <= sim::MEMORY_SIZE)
-        args_ = sim::Machine::current().mem.at(at);
+    if (frame_.off + 4u + bytes_ <= 0x10000u && at + bytes_ <= sim::MEMORY_SIZE) args_ = m.mem.at(at);
 }
 
 uint16_t PascalFrame::wrapped_word(uint16_t at) const {
