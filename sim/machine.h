@@ -128,6 +128,12 @@ public:
     std::unique_ptr<Dos> dos;
 
     // ---- memory as the CPU sees it: plain memory or the device mapped there
+    // Whether [at, at + count) is plain memory: inside the megabyte (no wrap
+    // at its end) and clear of the device window, so `mem` serves it as is.
+    bool is_plain(uint32_t at, uint32_t count) const {
+        if (at + count > MEMORY_SIZE) return false;
+        return at + count <= window.begin || at >= window.end;
+    }
     uint8_t cpu_read8(uint32_t linear) {
         linear &= MEMORY_SIZE - 1;
         return linear - window.begin < window.end - window.begin ? window.read(linear) : mem.read8(linear);
