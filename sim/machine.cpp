@@ -243,14 +243,11 @@ void Machine::remove_entries_of(Instance* owner) {
     entry_memo_.fill(EntryMemo{});
 }
 
-const Entry* Machine::find_entry(pc::FarPtr at) const {
-    uint32_t linear = pc::linear(at);
-    EntryMemo& memo = entry_memo_[(linear >> 2) % ENTRY_MEMO];
-    if (memo.at == linear) return memo.entry;
+const Entry* Machine::find_entry_in_map(uint32_t linear) const {
     auto it = entries_.find(linear);
     if (it == entries_.end()) return nullptr;
-    memo = EntryMemo{linear, &it->second};
-    return memo.entry;
+    entry_memo_[(linear >> 2) % ENTRY_MEMO] = EntryMemo{linear, &it->second};
+    return &it->second;
 }
 
 bool Machine::host_stack_below(size_t bytes) const {

@@ -163,7 +163,13 @@ public:
     // ---- entry points and interrupts
     pc::FarPtr add_entry(pc::FarPtr at, pc::Handler fn, Instance* owner);
     void remove_entries_of(Instance* owner);
-    const Entry* find_entry(pc::FarPtr at) const;
+    // Found in the memo inline (the entries called on every key byte, tick
+    // and message), else in the map.
+    const Entry* find_entry(pc::FarPtr at) const {
+        uint32_t linear = pc::linear(at);
+        const EntryMemo& memo = entry_memo_[(linear >> 2) % ENTRY_MEMO];
+        return memo.at == linear ? memo.entry : find_entry_in_map(linear);
+    }
     // False when nothing ran there (a stray call, counted).
     bool call_entry(pc::FarPtr target, pc::Regs& r);
     void software_interrupt(uint8_t n, pc::Regs& r);
@@ -305,6 +311,7 @@ private:
         const Entry* entry = nullptr;
     };
     mutable std::array<EntryMemo, ENTRY_MEMO> entry_memo_{};
+    const Entry* find_entry_in_map(uint32_t linear) const;
     std::unordered_map<uint16_t, uint16_t> next_system_offset_;
     // Ports below 400h (all a PC/AT has on its board) in a flat table.
     static constexpr uint16_t LOW_PORTS = 0x400;
