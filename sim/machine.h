@@ -29,7 +29,12 @@ struct Memory {
     uint8_t* at(uint32_t linear) { return &bytes[linear & (MEMORY_SIZE - 1)]; }
     uint8_t* at(uint16_t seg, uint16_t off) { return at((uint32_t(seg) << 4) + off); }
     uint8_t read8(uint32_t a) const { return bytes[a & (MEMORY_SIZE - 1)]; }
-    uint16_t read16(uint32_t a) const { return uint16_t(read8(a) | (read8(a + 1) << 8)); }
+    // One load where the word does not wrap at the end of the megabyte.
+    uint16_t read16(uint32_t a) const {
+        a &= MEMORY_SIZE - 1;
+        if (a + 1 < MEMORY_SIZE) [[likely]] return uint16_t(bytes[a] | (bytes[a + 1] << 8));
+        return uint16_t(read8(a) | (read8(a + 1) << 8));
+    }
     void write8(uint32_t a, uint8_t v) { bytes[a & (MEMORY_SIZE - 1)] = v; }
     void write16(uint32_t a, uint16_t v) { write8(a, uint8_t(v)), write8(a + 1, uint8_t(v >> 8)); }
 };
