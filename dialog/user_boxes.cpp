@@ -35,7 +35,7 @@ InputLineCR* insertField(TDialog* d, const TRect& bounds, int maxLen, bool passw
 // views' buffers are freed without being cleared.
 void clearFields(TDialog* d) {
     for (TView* v : d->subViews())
-        if (auto* field = dynamic_cast<TInputLine*>(v)) WipeBytes(field->data, size_t(field->maxLen));
+        if (auto* field = v->asInputLine()) WipeBytes(field->data, size_t(field->maxLen));
 }
 
 // Closes a dialog with a password field: nothing of the password stays in its
@@ -111,7 +111,7 @@ TView* NewUserField(TDialog* d, NewUserGap gap) {
     static const int order[] = {-1, 2, 0, 1};
     int wanted = order[gap], seen = 0;
     for (TView* v : d->subViews())
-        if (dynamic_cast<TInputLine*>(v) && seen++ == wanted) return v;
+        if (v->asInputLine() && seen++ == wanted) return v;
     return nullptr;
 }
 

@@ -104,14 +104,16 @@ bool swallowed_release(State& st, uint8_t s) {
 
 bool is_prefix(uint8_t s) { return s == PREFIX_E0 || s == PREFIX_E1; }
 
-// Part B: releases of passed keys and prefix bytes reach the BIOS even while locked.
+// Part B: releases of passed keys and prefix bytes reach the BIOS even while
+// locked, and so does the release of a modifier the BIOS holds down.
 bool passed_release(State& st, uint8_t s, bool locked) {
     int16_t i = find_release(st.byPassScan, st.iPassAnz, s);
     if (i >= 0) {
         remove_at(st.byPassScan, st.iPassAnz, i);
         return true;
     }
-    return is_prefix(s) || !locked;
+    bool after_e0 = (pc::bda_byte(pc::BDA_KBD_FLAGS3) & 0x02) != 0;
+    return is_prefix(s) || !locked || bios_holds(s, after_e0);
 }
 
 void release(State& st, uint8_t s, bool locked, pc::Regs& r) {

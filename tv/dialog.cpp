@@ -43,7 +43,7 @@ bool TDialog::valid(ushort command) { return command == cmCancel || TWindow::val
 void TDialog::selectFirstField() {
     TView* first = nullptr;
     for (TView* v : subViews()) {
-        if (!dynamic_cast<TInputLine*>(v) || !(v->state & sfVisible) || (v->state & sfDisabled)) continue;
+        if (!v->asInputLine() || !(v->state & sfVisible) || (v->state & sfDisabled)) continue;
         bool earlier = !first || v->origin.y < first->origin.y ||
                        (v->origin.y == first->origin.y && v->origin.x < first->origin.x);
         if (earlier) first = v;

@@ -26,9 +26,11 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto START_LIMIT = 20s;
+constexpr int START_ATTEMPTS = 3;
 constexpr int KEY_DELAY_MS = 40;  // between keys: DOSBox reads its events once per emulated millisecond
 constexpr size_t CELLS = 80 * 25 * 2;
-constexpr size_t DUMP_BYTES = 4 + 2 + 1 + 2 + CELLS + 2;
+constexpr size_t CELLS_AT = 4 + 2 + 1 + 2 + 4;
+constexpr size_t DUMP_BYTES = CELLS_AT + CELLS + 2;
 
 // Starts `argv` with `extra` added to the environment; stdout and stderr go
 // to `log` (or stdout to `out_fd`). Returns the pid or -1.
@@ -156,8 +158,23 @@ std::string DosboxSession::start(const DosboxSetup& setup) {
     fs::create_directories(setup.work, ec);
     fs::copy_file(setup.helper, setup.work / "SCRDUMP.EXE", fs::copy_options::overwrite_existing, ec);
     if (ec) return "cannot copy " + setup.helper.string() + ": " + ec.message();
-    fs::remove(setup.work / "SCREEN.BIN", ec);
     fs::path log = setup.work / "session.log";
+    // On a busy host the private X server was once seen to go away just
+    // after it answered (xdotool then found no display); a fresh start holds.
+    std::string e;
+    for (int attempt = 1; attempt <= START_ATTEMPTS; ++attempt) {
+        fs::remove(setup.work / "SCREEN.BIN", ec);
+        e = start_once(log);
+        if (e.empty() || setup.window) return e;
+        std::ofstream(log, std::ios::app) << "qmdosbox: start " << attempt << " failed: " << e << "\n";
+        stop(dosbox_);
+        stop(xvfb_);
+    }
+    return e;
+}
+
+std::string DosboxSession::start_once(const fs::path& log) {
+    const DosboxSetup& setup = setup_;
     if (setup.window) {
         const char* d = std::getenv("DISPLAY");
         if (!d || !*d) return "no DISPLAY for a window";
@@ -166,7 +183,10 @@ std::string DosboxSession::start(const DosboxSetup& setup) {
         StartLock one_at_a_time;
         int fds[2];
         if (pipe(fds) != 0) return "cannot make a pipe";
-        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+        // No autorepeat: on a busy host a release can come late, and a repeat
+        // the server made meanwhile would type the key again.
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                       "-r", "-ardelay", "30000"},
                       {}, log);
         close(fds[1]);
         if (xvfb_ < 0) {
@@ -212,16 +232,30 @@ std::string DosboxSession::xdotool(const std::vector<std::string>& args, std::st
     return {};
 }
 
+// The window keeps the focus once it has it (there is no window manager);
+// on a busy host giving it takes a while, so it is asked for until it holds.
+std::string DosboxSession::focus() {
+    auto until = std::chrono::steady_clock::now() + START_LIMIT;
+    std::string e;
+    for (;;) {
+        std::string focused;
+        if (xdotool({"getwindowfocus"}, &focused).empty() && focused.substr(0, focused.find('\n')) == window_id_) return {};
+        e = xdotool({"windowfocus", "--sync", window_id_});
+        if (e.empty() || std::chrono::steady_clock::now() > until) return e;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
 std::string DosboxSession::press(const std::vector<std::string>& keys) {
     if (keys.empty()) return {};
-    if (std::string e = xdotool({"windowfocus", "--sync", window_id_}); !e.empty()) return e;
+    if (std::string e = focus(); !e.empty()) return e;
     std::vector<std::string> args{"key", "--delay", std::to_string(KEY_DELAY_MS)};
     args.insert(args.end(), keys.begin(), keys.end());
     return xdotool(args);
 }
 
 std::string DosboxSession::hold(const std::vector<std::string>& keys, bool down) {
-    if (std::string e = xdotool({"windowfocus", "--sync", window_id_}); !e.empty()) return e;
+    if (std::string e = focus(); !e.empty()) return e;
     std::vector<std::string> args{down ? "keydown" : "keyup", "--delay", std::to_string(KEY_DELAY_MS)};
     args.insert(args.end(), keys.begin(), keys.end());
     return xdotool(args);
@@ -236,11 +270,12 @@ bool DosboxSession::screen(DosboxScreen& out) const {
     out.sequence = u16(4);
     out.exit_code = uint8_t(bytes[6]);
     unsigned rows = uint8_t(bytes[7]), columns = uint8_t(bytes[8]);
+    out.ticks = u16(9) | (uint32_t(u16(11)) << 16);
     if (rows == 0 || rows > 25) rows = 25;
     if (columns == 0 || columns > 80) columns = 80;
     out.rows.assign(rows, std::string());
     for (unsigned r = 0; r < rows; ++r)
-        for (unsigned c = 0; c < columns; ++c) out.rows[r] += sim::cp437_to_utf8(uint8_t(bytes[9 + 2 * (r * columns + c)]));
+        for (unsigned c = 0; c < columns; ++c) out.rows[r] += sim::cp437_to_utf8(uint8_t(bytes[CELLS_AT + 2 * (r * columns + c)]));
     return true;
 }
 

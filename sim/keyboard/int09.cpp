@@ -257,17 +257,17 @@ bool process_byte(Machine& m, uint8_t code) {
 }
 
 // Pause: the BIOS waits inside the interrupt, with the keyboard interrupt free
-// again, until a key ends the pause.
+// again, until a key ends the pause. Each interrupt that began a pause waits
+// in it, as a real BIOS's loop does: a pause begun in code that runs inside an
+// earlier wait (a resident program's window opened from the keyboard
+// interrupt) holds that code too.
 void wait_while_paused(Machine& m) {
-    Keyboard& kb = *m.keyboard;
-    if (kb.pause_waiting || !m.on_cpu()) return;
-    kb.pause_waiting = true;
+    if (!m.on_cpu()) return;
     m.set_interrupts_enabled(true);
     while (bda(m, pc::BDA_KBD_FLAGS2) & KF2_PAUSE) {
         m.note_key_wait();
         m.idle();
     }
-    kb.pause_waiting = false;
 }
 
 void keyboard_interrupt(pc::Regs& r) {
