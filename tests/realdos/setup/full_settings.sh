@@ -7,7 +7,7 @@ qmfile=$1 out=$2
 text=$(mktemp)
 trap 'rm -f "$text"' EXIT
 {
-  echo "settings file, 0 bytes"
+  echo "settings file"
   echo "filter list: replace (mode 1), 300 entries"
   for i in $(seq 0 299); do printf '    %02Xh  %04Xh\n' $((0x10 + i % 40)) $((0x7000 | i / 40)); done
   echo "lock hot key: 26h  7820h"
