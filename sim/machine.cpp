@@ -12,7 +12,6 @@
 namespace sim {
 
 namespace {
-Machine* g_current = nullptr;
 constexpr int MAX_NESTING = 64;
 constexpr Clock IDLE_SETTLE = 3 * CLOCKS_PER_TICK;
 // Host stack a call must leave free: what a handler of any depth below the
@@ -38,12 +37,9 @@ private:
 };
 }  // namespace
 
-Machine& Machine::current() { return *g_current; }
-Machine* Machine::current_or_null() { return g_current; }
-
 Machine::Machine(BiosSetup bios_setup) : setup(bios_setup) {
-    previous_current_ = g_current;
-    g_current = this;
+    previous_current_ = current_;
+    current_ = this;
     power_on();
 }
 
@@ -62,7 +58,7 @@ void Machine::power_on() {
 
 Machine::~Machine() {
     power_off();
-    g_current = previous_current_;
+    current_ = previous_current_;
 }
 
 // The CPU fiber is abandoned where it waits; its stack goes with it.
@@ -247,14 +243,11 @@ void Machine::remove_entries_of(Instance* owner) {
     entry_memo_.fill(EntryMemo{});
 }
 
-const Entry* Machine::find_entry(pc::FarPtr at) const {
-    uint32_t linear = pc::linear(at);
-    EntryMemo& memo = entry_memo_[(linear >> 2) % ENTRY_MEMO];
-    if (memo.at == linear) return memo.entry;
+const Entry* Machine::find_entry_in_map(uint32_t linear) const {
     auto it = entries_.find(linear);
     if (it == entries_.end()) return nullptr;
-    memo = EntryMemo{linear, &it->second};
-    return memo.entry;
+    entry_memo_[(linear >> 2) % ENTRY_MEMO] = EntryMemo{linear, &it->second};
+    return &it->second;
 }
 
 bool Machine::host_stack_below(size_t bytes) const {
@@ -453,13 +446,13 @@ void Machine::run_guest(Fiber& f) {
 }
 
 void Machine::resume_cpu(Clock until, bool stop_when_idle) {
-    Machine* saved = g_current;
-    g_current = this;
+    Machine* saved = current_;
+    current_ = this;
     budget_end_ = until;
     stop_when_idle_ = stop_when_idle;
     cpu_->resume();
     if (restart_pending_) restart();
-    g_current = saved;
+    current_ = saved;
 }
 
 void Machine::run_for(Clock duration) {

@@ -36,15 +36,33 @@ namespace {
     m.set_stack(sp);
 }
 
+// The same for a frame known at compile time: its bytes, lowest address
+// first (the null return address, then the words in reverse push order),
+// copied in one piece.
+template <size_t N>
+[[gnu::always_inline]] inline void push_words(sim::Machine& m, const uint16_t (&pushed)[N]) {
+    pc::FarPtr sp = m.stack();
+    constexpr uint16_t total = uint16_t(2 * N + 4);
+    if (sp.off < total || pc::linear(sp) < total) return push_frame(m, pushed, N);
+    uint8_t bytes[total] = {};
+    for (size_t i = 0; i < N; ++i) {
+        bytes[total - 2 - 2 * i] = uint8_t(pushed[i]);
+        bytes[total - 1 - 2 * i] = uint8_t(pushed[i] >> 8);
+    }
+    sp.off = uint16_t(sp.off - total);
+    std::memcpy(m.mem.at(pc::linear(sp)), bytes, total);
+    m.set_stack(sp);
+}
+
 // Runs the entry on the frame just pushed; SS:SP is `before` again afterwards.
-uint32_t run_frame(sim::Machine& m, pc::FarPtr proc, pc::FarPtr before) {
+[[gnu::always_inline]] inline uint32_t run_frame(sim::Machine& m, pc::FarPtr proc, pc::FarPtr before) {
     pc::Regs r{};
     r.flags = m.flags_image();
-    if (!m.call_entry(proc, r)) {  // nothing there: a stray call giving 0
+    if (!m.call_entry(proc, r)) [[unlikely]] {  // nothing there: a stray call giving 0
         m.set_stack(before);
         return 0;
     }
-    if (!(m.stack() == before)) {
+    if (!(m.stack() == before)) [[unlikely]] {
         ++session(m).diagnostics().unbalanced_pascal_calls;
         m.set_stack(before);
     }
@@ -55,7 +73,7 @@ template <size_t N>
 uint32_t call_words(pc::FarPtr proc, const uint16_t (&pushed)[N]) {
     sim::Machine& m = sim::Machine::current();
     pc::FarPtr before = m.stack();
-    push_frame(m, pushed, N);  // inlined with N known: no loop left
+    push_words(m, pushed);
     return run_frame(m, proc, before);
 }
 
@@ -82,11 +100,11 @@ DWORD call_hook_proc(FARPROC proc, INT code, WPARAM wParam, LPARAM lParam) {
     return call_words(proc, {uint16_t(code), wParam, HIWORD(uint32_t(lParam)), LOWORD(uint32_t(lParam))});
 }
 
-PascalFrame::PascalFrame(pc::Regs& r, uint16_t arg_bytes)
-    : r_(r), frame_(sim::Machine::current().stack()), bytes_(arg_bytes), next_(0) {
+PascalFrame::PascalFrame(pc::Regs& r, uint16_t arg_bytes) : r_(r), bytes_(arg_bytes), next_(0) {
+    sim::Machine& m = sim::Machine::current();
+    frame_ = m.stack();
     uint32_t at = pc::linear(frame_) + 4;
-    if (frame_.off + 4u + bytes_ <= 0x10000u && at + bytes_ <= sim::MEMORY_SIZE)
-        args_ = sim::Machine::current().mem.at(at);
+    if (frame_.off + 4u + bytes_ <= 0x10000u && at + bytes_ <= sim::MEMORY_SIZE) args_ = m.mem.at(at);
 }
 
 uint16_t PascalFrame::wrapped_word(uint16_t at) const {

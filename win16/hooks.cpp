@@ -86,7 +86,8 @@ DWORD DefHookProc(INT code, WPARAM wParam, LPARAM lParam, pc::FarPtr lphhook) {
     HHOOK chain = MAKELONG(s.m.mem.read16(at), s.m.mem.read16(at + 2));  // the caller's data segment
     if (chain == 0) return 0;
     for (size_t i = 0; i < s.hook_chain.size(); ++i)
-        if (s.hook_chain[i].id == chain) return call_from(s, i + 1, code, wParam, lParam);
+        if (s.hook_chain[i].id == chain)
+            return i + 1 < s.hook_chain.size() ? call_from(s, i + 1, code, wParam, lParam) : 0;  // the last: nothing to call
     return 0;
 }
 

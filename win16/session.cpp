@@ -16,8 +16,8 @@ DesktopHooks& hooks_store() {
 void set_desktop_hooks(DesktopHooks hooks) { hooks_store() = std::move(hooks); }
 const DesktopHooks& desktop_hooks() { return hooks_store(); }
 
-System& system_of(sim::Machine& m) {
-    if (!m.windows_session) m.windows_session = std::make_shared<System>(m);
+System& new_system(sim::Machine& m) {
+    m.windows_session = std::make_shared<System>(m);
     return *static_cast<System*>(m.windows_session.get());
 }
 

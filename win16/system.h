@@ -244,7 +244,13 @@ public:
     Faults faults_;
 };
 
-System& system_of(sim::Machine& m);
+// The machine's session, made on first use (out of line); found inline, as
+// every call of the substitute asks for it.
+System& new_system(sim::Machine& m);
+inline System& system_of(sim::Machine& m) {
+    if (void* s = m.windows_session.get()) return *static_cast<System*>(s);
+    return new_system(m);
+}
 inline System& sys() { return system_of(sim::Machine::current()); }
 
 // ---- tasks and the scheduler (tasks.cpp)

@@ -54,12 +54,17 @@ _start:
         rep movsb
         cld
 2:
-        # The zeroed data and the stack start at zero: the memory may still hold
-        # a program that ran there before.
+        # The zeroed data starts at zero: the memory may still hold a program
+        # that ran there before. The stack is painted with 5Ah, so that how
+        # deep it was ever used can be read from it.
         movw $real_bss_start, %di
-        movw $real_stack_top, %cx
+        movw $real_stack_bottom, %cx
         subw %di, %cx
         xorb %al, %al
+        rep stosb
+        movw $real_stack_top, %cx
+        subw %di, %cx
+        movb $0x5A, %al
         rep stosb
         movw %cs, %ax
         movw %ax, real_psp

@@ -42,6 +42,16 @@ constexpr uint32_t DATA_SEGMENT_END = 0xFFF0;
 // Less than this for the heap is not worth starting with.
 constexpr uint32_t MIN_HEAP_BYTES = 16384;
 
+// What the program uses beyond its record (the controller's popup stack)
+// starts painted like the stack, so that how deep it was used can be read.
+constexpr uint8_t STACK_PAINT = 0x5A;
+void paint_extra(uint16_t from, uint16_t to) {
+    uint16_t stop = uint16_t(from + real::near_offset(real_extra_bytes));
+    if (+real_init_end != +real_init_start && stop > real::near_offset(real_init_start))
+        stop = real::near_offset(real_init_start);  // the code that runs now lies there
+    for (uint16_t at = from; at < stop && at < to; ++at) *reinterpret_cast<char*>(uintptr_t(at)) = char(STACK_PAINT);
+}
+
 [[noreturn]] void fail(const char* text) {
     pc::dos_write_string_dollar(text);
     pc::dos_exit(pc::DOSERR_NO_MEMORY);
@@ -62,6 +72,7 @@ void real_main() {
     uint32_t have = uint32_t(uint16_t(pc::peekw(psp, pc::PSP_TOP_OF_MEMORY) - psp)) << 4;
     if (end > DATA_SEGMENT_END || data_from_psp + end > have) fail(NO_MEMORY);
     for (uint16_t i = 0; i < real::program.data_size; ++i) real_globals[i] = 0;
+    paint_extra(uint16_t(real::near_offset(real_globals) + real::program.data_size), uint16_t(end));
     if (real_heap_init) {
         uint32_t heap_end = have - data_from_psp < DATA_SEGMENT_END ? have - data_from_psp : DATA_SEGMENT_END;
         if (heap_end < end + MIN_HEAP_BYTES) fail(NO_MEMORY);

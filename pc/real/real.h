@@ -23,5 +23,6 @@ extern "C" {
 extern uint16_t real_entry_top;
 extern uint16_t real_psp, real_code_segment;  // set by the start-up; the code segment holds the entries
 extern char real_stack_top[];
+extern char real_stack_bottom[];  // the stack's lowest byte; painted 5Ah where it was never used
 [[noreturn]] __attribute__((regparm(0))) void real_int21_final(uint16_t ax, uint16_t dx);
 }
