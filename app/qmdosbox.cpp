@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "app/lib/script_words.h"
 #include "app/lib/dosbox_script.h"
 #include "app/lib/dosbox_session.h"
 
@@ -116,16 +117,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::DosboxScriptRunner runner(session, o.drive, std::cout);
-        if (o.script == "-") {
-            status = runner.run_script(std::cin, "-", std::cerr);
-        } else {
-            std::ifstream in(o.script);
-            if (!in) {
-                std::cerr << "qmdosbox: cannot read " << o.script << '\n';
-                return 2;
-            }
-            status = runner.run_script(in, o.script, std::cerr);
-        }
+        status = app::run_script_file(runner, o.script, "qmdosbox", std::cin, std::cerr);
+        if (status == 2) return 2;
     }
     std::error_code ec;
     if (status == 0) fs::remove_all(work, ec);

@@ -5,6 +5,11 @@
 // shift word is compared). Releases are sent outside what is measured: they
 // cost the same at every table size.
 //
+// Two more cases take the worst-case tables and collect only the first make
+// byte after a change: after the filter table was loaded anew through the
+// driver API, and after a login popup (which keeps the screen where the
+// handler's table index lies while no popup runs).
+//
 // BM_MakeByteAgainstEmpty times rounds of full and empty tables alternately
 // and reports full_over_empty. BM_MakeByte collects only the make bytes under
 // callgrind (bench/instructions divides the total by make_bytes_collected).
@@ -12,22 +17,41 @@
 #include <valgrind/callgrind.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 
 #include "app/lib/catalog.h"
 #include "pc/memory.h"
 #include "sim/harness.h"
 #include "sim/keyboard/keyboard.h"
+#include "pc/bios.h"
+#include "sim/keyboard/input.h"
 #include "tsr/state.h"
+#include "up/codstr.h"
 #include "up/mani_tst.h"
 #include "up/qmfkti15.h"
+#include "up/userdat.h"
 
 namespace {
 
 constexpr uint8_t KEY = 0x39;  // Space
 constexpr uint16_t LEFT_CTRL_ONLY = 0x4020;
 
-enum Case { NO_CONTROLLER = 0, EMPTY_TABLES = 1, NO_MATCH = 2, WORST = 3 };
+enum Case { NO_CONTROLLER = 0, EMPTY_TABLES = 1, NO_MATCH = 2, WORST = 3, AFTER_TABLE_CHANGE = 4, AFTER_POPUP = 5 };
+
+constexpr char USER[] = "anna", PASSWORD[] = "secret";
+constexpr uint16_t ESC_KEY = 0x011B;
+
+// One user without a settings file: a login loads nothing, the tables stay.
+std::string user_file() {
+    up::UserDat d{};
+    d.iUserLan = int16_t(sizeof USER - 1);
+    d.iPassLan = int16_t(sizeof PASSWORD - 1);
+    std::memcpy(d.UserNam, USER, sizeof USER - 1);
+    std::memcpy(d.Password, PASSWORD, sizeof PASSWORD - 1);
+    up::codstr(d.UserNam, d.Password, d.iUserLan, d.iPassLan);
+    return std::string(reinterpret_cast<const char*>(&d), sizeof d);
+}
 
 // Make bytes collected over the whole process (every run the library makes),
 // so that callgrind's total divides by the right count.
@@ -38,12 +62,12 @@ public:
     explicit KeyBytePc(Case c) : case_(c) {
         if (c == NO_CONTROLLER) return;
         app::register_deliverables();
-        pc_.put_file("C:\\USERS.DAT", std::string(128, 'u'));
+        pc_.put_file("C:\\USERS.DAT", user_file());
         pc_.install_program("C:\\QM_TSR.EXE", "QM_TSR");
         pc_.run("QM_TSR @S C:\\USERS.DAT C:\\OUT.DAT");
         for (auto& inst : pc_.dos().instances)
             if (inst->resident) state_ = reinterpret_cast<tsr::State*>(pc_.machine().mem.at(inst->data_seg, 0));
-        bool worst = c == WORST;
+        bool worst = c >= WORST;
         pc_.add_program("FILL", [worst] {
             for (int i = 0; i < tsr::FILT_MAX; ++i) up::QMFKTI15(up::FKT_FILTER_ADD, scan_of(worst, i), stat_of(worst));
             for (int i = 0; i < tsr::NEU_MAX; ++i) {
@@ -54,6 +78,45 @@ public:
             return 0;
         });
         pc_.run("FILL");
+        pc_.add_program("REFILL", [] {
+            up::QMFKTI15(up::FKT_FILTER_CLEAR, 0, 0);
+            for (int i = 0; i < tsr::FILT_MAX; ++i) up::QMFKTI15(up::FKT_FILTER_ADD, KEY, LEFT_CTRL_ONLY);
+            return 0;
+        });
+        pc_.add_program("LOGOFF", [] {
+            up::QMFKTI15(up::FKT_SET_SESSION, 0, 0);
+            up::QMFKTI15(up::FKT_SET_LOCK, 1, 0);
+            return 0;
+        });
+        pc_.add_program("APP", [] {
+            while (pc::bios_read_key() != ESC_KEY) {
+            }
+            return 0;
+        });
+    }
+
+    // What the case does before each make byte it measures; "" or what went wrong.
+    std::string before_make() {
+        if (case_ == AFTER_TABLE_CHANGE) {
+            pc_.run("REFILL");
+            return state_->iFiltAnz == tsr::FILT_MAX ? "" : "the filter table was not loaded again";
+        }
+        if (case_ != AFTER_POPUP) return {};
+        pc_.run("LOGOFF");
+        if (!state_->sperre) return "the keyboard did not lock";
+        pc_.start("APP");
+        sim::Machine& m = pc_.machine();
+        sim::press_key(m, KEY);  // opens the login window
+        settle();
+        sim::type_text(m, std::string(USER) + "\r");
+        settle();
+        sim::type_text(m, std::string(PASSWORD) + "\r");
+        settle();
+        if (state_->sperre || state_->session != 1) return "the login did not succeed";
+        sim::press_key(m, 0x01);  // Esc ends APP
+        settle();
+        pc::set_bda_word(pc::BDA_KBD_HEAD, pc::bda_word(pc::BDA_KBD_TAIL));
+        return {};
     }
 
     // Empty tables are full tables with their counts set to 0.
@@ -77,6 +140,7 @@ public:
                 if (std::string e = check_entry(state_->byNeuScan[i], state_->wNeuStat[i]); !e.empty()) return e;
         }
         set_full(case_ != EMPTY_TABLES);
+        if (std::string e = before_make(); !e.empty()) return e;
         uint16_t tail = pc::bda_word(pc::BDA_KBD_TAIL);
         make();
         if (pc::bda_word(pc::BDA_KBD_TAIL) == tail) return "the make byte did not reach the BIOS buffer";
@@ -102,7 +166,7 @@ private:
     // Worst case: the key's scan code with a state the plain key is not in.
     // No match: any state, another scan code.
     std::string check_entry(uint8_t scan, uint16_t stat) const {
-        bool ok = case_ == WORST ? scan == KEY && !up::tstat_matches(0, stat) : scan != KEY;
+        bool ok = case_ >= WORST ? scan == KEY && !up::tstat_matches(0, stat) : scan != KEY;
         return ok ? "" : "an entry does not fit the case";
     }
 
@@ -112,6 +176,8 @@ private:
         pc::Regs r{};
         m.software_interrupt(0x09, r);
     }
+
+    void settle() { pc_.run_until_idle(60 * sim::SECOND); }
 
     Case case_;
     sim::Pc pc_;
@@ -161,6 +227,12 @@ void BM_MakeByte(benchmark::State& state) {
     if (!pc) return;
     uint64_t makes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        if (std::string e = pc->before_make(); !e.empty()) {
+            state.SkipWithError(e.c_str());
+            break;
+        }
+        state.ResumeTiming();
         CALLGRIND_TOGGLE_COLLECT;
         pc->make();
         CALLGRIND_TOGGLE_COLLECT;
@@ -170,6 +242,13 @@ void BM_MakeByte(benchmark::State& state) {
     state.counters["make_bytes_collected"] = double(g_makes_collected);
     state.counters["makes_per_s"] = benchmark::Counter(double(makes), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MakeByte)->ArgName("case")->Arg(NO_CONTROLLER)->Arg(EMPTY_TABLES)->Arg(NO_MATCH)->Arg(WORST);
+BENCHMARK(BM_MakeByte)
+    ->ArgName("case")
+    ->Arg(NO_CONTROLLER)
+    ->Arg(EMPTY_TABLES)
+    ->Arg(NO_MATCH)
+    ->Arg(WORST)
+    ->Arg(AFTER_TABLE_CHANGE)
+    ->Arg(AFTER_POPUP);
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "app/lib/qmpc_drive.h"
 #include "app/lib/qmpc_session.h"
+#include "bench/old_drive.h"
 
 extern char** environ;
 
@@ -108,27 +109,17 @@ void BM_ShellBootToPrompt(benchmark::State& state) {
 }
 BENCHMARK(BM_ShellBootToPrompt)->Unit(benchmark::kMillisecond);
 
-// A drive filled on an earlier run: its folders were last changed an hour ago.
-bool old_drive(const fs::path& drive) {
-    fs::path data = app::find_data_folder(qmpc_path());
-    if (data.empty() || !app::prepare_drive({drive, data, false}).empty()) return false;
-    auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    std::error_code ec;
-    fs::last_write_time(drive, an_hour_ago, ec);
-    for (auto it = fs::recursive_directory_iterator(drive, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_directory()) fs::last_write_time(it->path(), an_hour_ago, ec);
-    return !ec;
-}
 
 // qmpc started with a script that waits for QM_DIA's drawn screen, against
-// qmpc started with one that waits for the prompt (the yardstick), in turns.
+// qmpc started with one that waits for the prompt (the yardstick), in turns
+// whose order alternates, so that neither always runs with the caches the
+// other left warm.
 void BM_QmDiaAgainstBoot(benchmark::State& state) {
     fs::path qmpc = qmpc_path();
     if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
     ScratchFolder scratch;
     fs::path drive = scratch.path / "c";
-    if (!old_drive(drive)) return state.SkipWithError("no drive");
+    if (!bench::old_drive(drive)) return state.SkipWithError("no drive");
     fs::path boot_script = scratch.path / "boot.qms", dia_script = scratch.path / "dia.qms";
     std::ofstream(boot_script) << "expect screen C:\\>\n";
     std::ofstream(dia_script) << "run QM_DIA\nexpect screen Alt-X Exit\n";
@@ -136,8 +127,12 @@ void BM_QmDiaAgainstBoot(benchmark::State& state) {
         return time_process({qmpc.string(), "--script", script.string(), "--drive", drive.string()});
     };
     double boot = 0, dia = 0;
+    bool boot_first = true;
     for (auto _ : state) {
-        double b = run(boot_script), d = run(dia_script);
+        double b = 0, d = 0;
+        if (boot_first) b = run(boot_script), d = run(dia_script);
+        else d = run(dia_script), b = run(boot_script);
+        boot_first = !boot_first;
         if (b < 0 || d < 0) return state.SkipWithError("a qmpc script failed");
         boot += b;
         dia += d;
@@ -153,7 +148,7 @@ void BM_QmpcMemoryWithQmDiaOpen(benchmark::State& state) {
     fs::path qmpc = qmpc_path();
     if (!fs::exists(qmpc)) return state.SkipWithError("qmpc is not built next to qm_bench");
     ScratchFolder scratch;
-    if (!old_drive(scratch.path / "c")) return state.SkipWithError("no drive");
+    if (!bench::old_drive(scratch.path / "c")) return state.SkipWithError("no drive");
     // GNU time reports qmpc's own peak: a child spawned from here would count
     // this process's memory, which it shares until it starts qmpc.
     if (!fs::exists("/usr/bin/time")) return state.SkipWithError("no /usr/bin/time (scripts/setup)");
@@ -178,3 +173,19 @@ void BM_QmpcMemoryWithQmDiaOpen(benchmark::State& state) {
 BENCHMARK(BM_QmpcMemoryWithQmDiaOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace bench {
+
+bool old_drive(const std::filesystem::path& drive) {
+    fs::path data = app::find_data_folder(qmpc_path());
+    if (data.empty() || !app::prepare_drive({drive, data, false}).empty()) return false;
+    auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    std::error_code ec;
+    fs::last_write_time(drive, an_hour_ago, ec);
+    for (auto it = fs::recursive_directory_iterator(drive, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_directory()) fs::last_write_time(it->path(), an_hour_ago, ec);
+    return !ec;
+}
+
+}  // namespace bench

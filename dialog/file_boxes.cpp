@@ -94,6 +94,7 @@ TDialog* NewEiDaBox(int titleText) {
     auto* name = new InputLineCR(TRect(4, 3, 44, 4), EIDA_NAME_SIZE);
     d->insert(name);
     InsertTextLabel(d, TRect(3, 2, 43, 3), 139, name);
+    d->selectFirstField();
     return d;
 }
 

@@ -4,7 +4,6 @@
 #include "dialog/lock_box.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "dialog/commands.h"
 #include "dialog/file_boxes.h"
@@ -28,8 +27,6 @@ constexpr int TEXT_NO_FILE = 169;
 constexpr int TEXT_NOT_WRITTEN = 102;
 constexpr int TEXT_BAD_HOTKEY = 198;
 constexpr int TEXT_KEYS_CUT = 233;
-// As many key words as a settings file's count word can give.
-constexpr int LOCK_FILE_KEYS = 0x7FFF;
 constexpr int MODIFIER_ITEMS = 6;
 constexpr uint8_t HOTKEY_CHAR = 1;  // character byte of a hot key read from the file
 
@@ -84,14 +81,14 @@ int16_t windowsTail(const VerriegelRec& rec) {
 bool readLock(LockBox& box, VerriegelRec& rec) {
     int16_t scan = -1, mouse = 0, rest = 0;
     uint16_t shift = 0;
-    std::vector<uint16_t> words(LOCK_FILE_KEYS);
-    int n = up::GetEiVer(data().szEiDaNam, words.data(), LOCK_FILE_KEYS, scan, shift, mouse, rest);
+    uint16_t words[LOCK_KEYS_SIZE];
+    int n = up::GetEiVerCut(data().szEiDaNam, words, LOCK_KEYS_SIZE, scan, shift, mouse, rest);
     if (n < 0) {
         box.keys->iKeyAnz = 0;
         return false;
     }
     int shown = n < LOCK_KEYS_SIZE ? n : LOCK_KEYS_SIZE - 1;
-    std::copy_n(words.begin(), shown, box.keys->wKeys);
+    std::copy_n(words, shown, box.keys->wKeys);
     rec.modifiers = shift;
     rec.mouse = uint16_t(mouse);
     LoadLockFields(box, rec, shown, scan, data().codes);

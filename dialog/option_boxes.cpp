@@ -69,6 +69,7 @@ TDialog* NewAOptionBox() {
     InsertTextButton(d, TRect(6, 7, 22, 9), 137, cmOK);
     InsertTextLabel(d, TRect(3, 2, 31, 3), 200, win);
     InsertTextLabel(d, TRect(3, 4, 31, 5), 201, codes);
+    d->selectFirstField();  // the Windows name, not Cancel, which comes first in the Tab order
     return d;
 }
 

@@ -13,22 +13,35 @@ void BreakLines(char* s) {
         }
 }
 
-int LoadTexts(DialogData& d) {
-    int used = 0;
-    for (int i = 0; i < TEXT_COUNT; ++i) {
-        up::OutDat rec{};
-        if (up::GetText(d.strOutNam, FIRST_TEXT + i, &rec) != 0) return TEXT_MISSING;
-        int len = rec.iTxtLan;
-        if (len < 0) len = 0;
-        if (len > up::TEXT_LEN_MAX) len = up::TEXT_LEN_MAX;
-        rec.Text[len] = 0;
-        BreakLines(rec.Text);
-        if (used > TEXT_POOL_LIMIT) return TEXTS_TOO_LONG;
-        d.pTex[i] = uint16_t(used);
-        for (int k = 0; k <= len; ++k) d.Tx[used + k] = rec.Text[k];
-        used += len + 1;
-    }
+namespace {
+
+struct Pool {
+    DialogData& d;
+    int used;
+};
+
+int add_text(void* context, int n, up::OutDat& rec) {
+    Pool& p = *static_cast<Pool*>(context);
+    int len = rec.iTxtLan;
+    if (len < 0) len = 0;
+    if (len > up::TEXT_LEN_MAX) len = up::TEXT_LEN_MAX;
+    rec.Text[len] = 0;
+    BreakLines(rec.Text);
+    if (p.used > TEXT_POOL_LIMIT) return TEXTS_TOO_LONG;
+    p.d.pTex[n - FIRST_TEXT] = uint16_t(p.used);
+    for (int k = 0; k <= len; ++k) p.d.Tx[p.used + k] = rec.Text[k];
+    p.used += len + 1;
     return 0;
+}
+
+}  // namespace
+
+// Through one open handle: the file is opened once, not once per text.
+int LoadTexts(DialogData& d) {
+    Pool pool{d, 0};
+    int r = up::GetTexts(d.strOutNam, FIRST_TEXT, TEXT_COUNT, &add_text, &pool);
+    if (r == TEXTS_TOO_LONG) return r;
+    return r ? TEXT_MISSING : 0;
 }
 
 }  // namespace dialog

@@ -35,7 +35,7 @@ InputLineCR* insertField(TDialog* d, const TRect& bounds, int maxLen, bool passw
 // views' buffers are freed without being cleared.
 void clearFields(TDialog* d) {
     for (TView* v : d->subViews())
-        if (auto* field = dynamic_cast<TInputLine*>(v)) WipeBytes(field->data, size_t(field->maxLen));
+        if (auto* field = v->asInputLine()) WipeBytes(field->data, size_t(field->maxLen));
 }
 
 // Closes a dialog with a password field: nothing of the password stays in its
@@ -93,6 +93,7 @@ TDialog* NewNewUserDialog() {
     InsertTextButton(d, TRect(6, 8, 22, 10), 137, cmOK);
     InsertTextButton(d, TRect(30, 8, 46, 10), 138, cmCancel);
     InsertTextLabel(d, TRect(3, 2, 23, 3), 153, insertField(d, TRect(4, 3, 24, 4), USER_FIELD, false));
+    d->selectFirstField();  // the user name, left of the password
     return d;
 }
 
@@ -110,7 +111,7 @@ TView* NewUserField(TDialog* d, NewUserGap gap) {
     static const int order[] = {-1, 2, 0, 1};
     int wanted = order[gap], seen = 0;
     for (TView* v : d->subViews())
-        if (dynamic_cast<TInputLine*>(v) && seen++ == wanted) return v;
+        if (v->asInputLine() && seen++ == wanted) return v;
     return nullptr;
 }
 

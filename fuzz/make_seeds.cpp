@@ -66,7 +66,7 @@ void put(const fs::path& dir, const std::string& target, const std::string& name
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     fs::path dir = argv[1];
-    for (const char* target : {"einstell", "getroutines", "getdatinfo"}) {
+    for (const char* target : {"einstell", "getroutines", "getdatinfo", "roundtrip"}) {
         put(dir, target, "empty", std::string(target) == "einstell" ? "\x40" + empty_settings() : empty_settings());
         put(dir, target, "full", std::string(target) == "einstell" ? "\x40" + full_settings() : full_settings());
     }

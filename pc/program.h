@@ -20,13 +20,17 @@ struct ProgramImage {
 void* globals();
 uint16_t code_segment();
 uint16_t data_segment();
+// Where the global record starts in the data segment: 0 on DOS; a Windows
+// program's record follows what Windows and the compiled code keep there.
+uint16_t globals_offset();
 
 template <class T>
 T& globals_as() { return *static_cast<T*>(globals()); }
 
 // The far address of an object inside the program's global record.
 inline FarPtr far_of(const void* inside_globals) {
-    return FarPtr{uint16_t(static_cast<const char*>(inside_globals) - static_cast<const char*>(globals())),
+    return FarPtr{uint16_t(static_cast<const char*>(inside_globals) - static_cast<const char*>(globals()) +
+                           globals_offset()),
                   data_segment()};
 }
 

@@ -88,19 +88,33 @@ uint32_t call_pascal(pc::FarPtr proc, const PascalArg (&args)[N]) {
 class PascalFrame {
 public:
     PascalFrame(pc::Regs& r, uint16_t arg_bytes);
-    uint16_t word();
+    uint16_t word() {
+        next_ = uint16_t(next_ + 2);
+        return next_ > bytes_ ? 0 : read_word(next_);
+    }
     int16_t integer() { return int16_t(word()); }
-    uint32_t dword();
+    uint32_t dword() {
+        next_ = uint16_t(next_ + 4);
+        return next_ > bytes_ ? 0 : MAKELONG(read_word(next_), read_word(uint16_t(next_ - 2)));
+    }
     int32_t long_value() { return int32_t(dword()); }
     pc::FarPtr far_ptr() { return dword_to_far(dword()); }
     // Sets DX:AX and removes the return address and the arguments.
     void ret(uint32_t result = 0);
 
 private:
+    // The word `from_top` bytes below the end of the arguments: read in place
+    // (hook and window procedures run on every message), unless the frame wraps.
+    uint16_t read_word(uint16_t from_top) const {
+        uint16_t at = uint16_t(bytes_ - from_top);
+        return args_ ? uint16_t(args_[at] | args_[at + 1] << 8) : wrapped_word(at);
+    }
+    uint16_t wrapped_word(uint16_t at) const;
     pc::Regs& r_;
     pc::FarPtr frame_;  // SS:SP at entry: the return address
     uint16_t bytes_;
     uint16_t next_;  // bytes of arguments read so far
+    const uint8_t* args_ = nullptr;  // the arguments where they lie
 };
 
 // Room on the running task's stack for the lifetime of the object, reachable

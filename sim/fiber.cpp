@@ -58,12 +58,6 @@ Fiber::~Fiber() {
     munmap(stack_, stack_size_);
 }
 
-size_t Fiber::stack_left() const {
-    auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    auto low = reinterpret_cast<uintptr_t>(stack_);
-    return here > low ? size_t(here - low) : 0;
-}
-
 void Fiber::trampoline(unsigned lo, unsigned hi) {
     auto* f = reinterpret_cast<Fiber*>((uintptr_t(hi) << 32) | lo);
     finish_switch(nullptr, &f->host_stack_bottom_, &f->host_stack_size_);

@@ -4,6 +4,7 @@
 #include <ucontext.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace sim {
@@ -20,7 +21,12 @@ public:
     bool finished() const { return finished_; }
     bool is_current() const { return inside_; }
     // Bytes of stack left below the caller's frame; call it on the fiber only.
-    size_t stack_left() const;
+    // Inline: every far call checks it.
+    [[gnu::always_inline]] size_t stack_left() const {
+        auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        auto low = reinterpret_cast<uintptr_t>(stack_);
+        return here > low ? size_t(here - low) : 0;
+    }
 
 private:
     static void trampoline(unsigned lo, unsigned hi);

@@ -65,14 +65,19 @@ std::string find_program(Machine& m, const std::string& name, const std::string&
     return {};
 }
 
-Pc::Pc(std::filesystem::path drive) : drive_(std::move(drive)) {
+Pc::Pc(std::filesystem::path drive, BiosSetup setup) : drive_(std::move(drive)), setup_(setup) {
     if (drive_.empty()) {
         drive_ = make_temp_drive();
         own_drive_ = true;
     }
     std::filesystem::create_directories(drive_);
-    machine_ = std::make_unique<Machine>();
+    machine_ = std::make_unique<Machine>(setup_);
     machine_->dos->drive_c = drive_;
+    // A restart boots the shell from the drive, as DOS boots COMMAND.COM.
+    machine_->after_restart = [this](Machine&) {
+        exit_code_ = -1;
+        if (exists("C:\\COMMAND.COM")) post_command("C:\\COMMAND.COM /P");
+    };
 }
 
 Pc::~Pc() {

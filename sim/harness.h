@@ -16,7 +16,8 @@ constexpr Clock SECOND = CLOCKS_PER_SECOND;
 class Pc {
 public:
     // With an empty `drive`, C: is a fresh temporary folder removed with the Pc.
-    explicit Pc(std::filesystem::path drive = {});
+    // Tests start from a known keyboard: every lock off unless `setup` says so.
+    explicit Pc(std::filesystem::path drive = {}, BiosSetup setup = BiosSetup{.numlock_at_boot = false});
     ~Pc();
 
     Machine& machine() { return *machine_; }
@@ -50,6 +51,7 @@ private:
     void post_command(const std::string& command_line);
     std::filesystem::path drive_;
     bool own_drive_ = false;
+    BiosSetup setup_;
     std::unique_ptr<Machine> machine_;
     int exit_code_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "sim/machine.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "sim/boot.h"
@@ -11,7 +12,6 @@
 namespace sim {
 
 namespace {
-Machine* g_current = nullptr;
 constexpr int MAX_NESTING = 64;
 constexpr Clock IDLE_SETTLE = 3 * CLOCKS_PER_TICK;
 // Host stack a call must leave free: what a handler of any depth below the
@@ -37,12 +37,13 @@ private:
 };
 }  // namespace
 
-Machine& Machine::current() { return *g_current; }
-Machine* Machine::current_or_null() { return g_current; }
+Machine::Machine(BiosSetup bios_setup) : setup(bios_setup) {
+    previous_current_ = current_;
+    current_ = this;
+    power_on();
+}
 
-Machine::Machine() {
-    previous_current_ = g_current;
-    g_current = this;
+void Machine::power_on() {
     install_vector_table(*this);
     install_bios_data(*this);
     install_interrupt_controller(*this);
@@ -56,14 +57,68 @@ Machine::Machine() {
 }
 
 Machine::~Machine() {
-    // The CPU fiber is abandoned where it waits; its stack goes with it.
+    power_off();
+    current_ = previous_current_;
+}
+
+// The CPU fiber is abandoned where it waits; its stack goes with it.
+void Machine::power_off() {
     cpu_.reset();
     windows_session.reset();
     dos.reset();
     mouse.reset();
     video.reset();
     keyboard.reset();
-    g_current = previous_current_;
+}
+
+void Machine::request_restart() {
+    restart_pending_ = true;
+    if (!on_cpu()) return;
+    for (;;) yield_to_host();  // the host restarts the machine and drops this fiber
+}
+
+// Ctrl+Alt+Del: everything in memory goes and the machine starts as from
+// power-on, on the same drive, with the clock running on (the date and the
+// time of day survive, as a real PC's clock does).
+void Machine::restart() {
+    restart_pending_ = false;
+    std::filesystem::path drive = dos->drive_c;
+    DosDateTime date{dos->year, dos->month, dos->day, 0, 0};
+    uint32_t ticks = mem.read16(0x46C) | (uint32_t(mem.read16(0x46E)) << 16);
+    uint16_t reset_flag = mem.read16(0x472);  // 1234h: a warm start, as POST finds it
+    power_off();
+    std::fill(mem.bytes.get(), mem.bytes.get() + MEMORY_SIZE, uint8_t(0));
+    window = MemoryWindow{};
+    pic = Pic{};
+    events_ = {};
+    timers_ = {};
+    first_timer_ = TIMER_SLOTS;
+    due_ = ~Clock(0);
+    if_flag_ = true;
+    depth_ = 0;
+    instance_ = nullptr;
+    stack_ = pc::FarPtr{0xFFFE, 0x0000};
+    entries_.clear();
+    entry_memo_ = {};
+    next_system_offset_.clear();
+    low_ports_.reset(new PortHandler[LOW_PORTS]);
+    high_ports_.clear();
+    guest_ = nullptr;
+    host_wanted_ = false;
+    pm_ = nullptr;
+    in_pm_ = false;
+    reflection_ = {};
+    jobs_.clear();
+    job_running_ = false;
+    windows_running = windows_standard = false;
+    power_on();
+    dos->drive_c = drive;
+    set_date_time(*this, date);
+    mem.write16(0x46C, uint16_t(ticks));
+    mem.write16(0x46E, uint16_t(ticks >> 16));
+    mem.write16(0x472, reset_flag);
+    ++restarts;
+    if (after_restart) after_restart(*this);
 }
 
 // ---------------------------------------------------------------- time
@@ -188,25 +243,22 @@ void Machine::remove_entries_of(Instance* owner) {
     entry_memo_.fill(EntryMemo{});
 }
 
-const Entry* Machine::find_entry(pc::FarPtr at) const {
-    uint32_t linear = pc::linear(at);
-    EntryMemo& memo = entry_memo_[(linear >> 2) % ENTRY_MEMO];
-    if (memo.at == linear) return memo.entry;
+const Entry* Machine::find_entry_in_map(uint32_t linear) const {
     auto it = entries_.find(linear);
     if (it == entries_.end()) return nullptr;
-    memo = EntryMemo{linear, &it->second};
-    return memo.entry;
+    entry_memo_[(linear >> 2) % ENTRY_MEMO] = EntryMemo{linear, &it->second};
+    return &it->second;
 }
 
 bool Machine::host_stack_below(size_t bytes) const {
     return on_cpu() && (guest_ ? guest_ : cpu_.get())->stack_left() < bytes;
 }
 
-void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
+bool Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     const Entry* e = find_entry(target);
     if (!e || !e->fn || depth_ >= MAX_NESTING || host_stack_below(CALL_STACK_RESERVE)) {
         ++stray_calls;
-        return;
+        return false;
     }
     pc::Handler fn = e->fn;
     Activity active(*this, e->owner);
@@ -217,6 +269,7 @@ void Machine::call_entry(pc::FarPtr target, pc::Regs& r) {
     fn(r);
     depth_ = saved_depth;
     instance_ = saved;
+    return true;
 }
 
 void Machine::software_interrupt(uint8_t n, pc::Regs& r) {
@@ -393,12 +446,13 @@ void Machine::run_guest(Fiber& f) {
 }
 
 void Machine::resume_cpu(Clock until, bool stop_when_idle) {
-    Machine* saved = g_current;
-    g_current = this;
+    Machine* saved = current_;
+    current_ = this;
     budget_end_ = until;
     stop_when_idle_ = stop_when_idle;
     cpu_->resume();
-    g_current = saved;
+    if (restart_pending_) restart();
+    current_ = saved;
 }
 
 void Machine::run_for(Clock duration) {

@@ -29,7 +29,12 @@ struct Memory {
     uint8_t* at(uint32_t linear) { return &bytes[linear & (MEMORY_SIZE - 1)]; }
     uint8_t* at(uint16_t seg, uint16_t off) { return at((uint32_t(seg) << 4) + off); }
     uint8_t read8(uint32_t a) const { return bytes[a & (MEMORY_SIZE - 1)]; }
-    uint16_t read16(uint32_t a) const { return uint16_t(read8(a) | (read8(a + 1) << 8)); }
+    // One load where the word does not wrap at the end of the megabyte.
+    uint16_t read16(uint32_t a) const {
+        a &= MEMORY_SIZE - 1;
+        if (a + 1 < MEMORY_SIZE) [[likely]] return uint16_t(bytes[a] | (bytes[a + 1] << 8));
+        return uint16_t(read8(a) | (read8(a + 1) << 8));
+    }
     void write8(uint32_t a, uint8_t v) { bytes[a & (MEMORY_SIZE - 1)] = v; }
     void write16(uint32_t a, uint16_t v) { write8(a, uint8_t(v)), write8(a + 1, uint8_t(v >> 8)); }
 };
@@ -101,17 +106,24 @@ struct ProtectedModeTable {
     std::array<pc::FarPtr, 256> vectors{};
 };
 
+// Settings of the BIOS set-up that power-on follows.
+struct BiosSetup {
+    bool numlock_at_boot = true;  // as PC BIOSes of the time start
+};
+
 class Machine {
 public:
-    Machine();
+    explicit Machine(BiosSetup setup = {});
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
     // The machine the platform calls of the running code reach.
-    static Machine& current();
-    static Machine* current_or_null();
+    // Inline: every platform call asks for it.
+    static Machine& current() { return *current_; }
+    static Machine* current_or_null() { return current_; }
 
+    BiosSetup setup;
     Memory mem;
     MemoryWindow window;
     Pic pic;
@@ -121,6 +133,12 @@ public:
     std::unique_ptr<Dos> dos;
 
     // ---- memory as the CPU sees it: plain memory or the device mapped there
+    // Whether [at, at + count) is plain memory: inside the megabyte (no wrap
+    // at its end) and clear of the device window, so `mem` serves it as is.
+    bool is_plain(uint32_t at, uint32_t count) const {
+        if (at + count > MEMORY_SIZE) return false;
+        return at + count <= window.begin || at >= window.end;
+    }
     uint8_t cpu_read8(uint32_t linear) {
         linear &= MEMORY_SIZE - 1;
         return linear - window.begin < window.end - window.begin ? window.read(linear) : mem.read8(linear);
@@ -150,8 +168,15 @@ public:
     // ---- entry points and interrupts
     pc::FarPtr add_entry(pc::FarPtr at, pc::Handler fn, Instance* owner);
     void remove_entries_of(Instance* owner);
-    const Entry* find_entry(pc::FarPtr at) const;
-    void call_entry(pc::FarPtr target, pc::Regs& r);
+    // Found in the memo inline (the entries called on every key byte, tick
+    // and message), else in the map.
+    const Entry* find_entry(pc::FarPtr at) const {
+        uint32_t linear = pc::linear(at);
+        const EntryMemo& memo = entry_memo_[(linear >> 2) % ENTRY_MEMO];
+        return memo.at == linear ? memo.entry : find_entry_in_map(linear);
+    }
+    // False when nothing ran there (a stray call, counted).
+    bool call_entry(pc::FarPtr target, pc::Regs& r);
     void software_interrupt(uint8_t n, pc::Regs& r);
     uint16_t call_as_interrupt(pc::FarPtr target, pc::Regs& r);
     pc::FarPtr vector(uint8_t n) const;
@@ -197,6 +222,13 @@ public:
     // standard mode (WIN /S) 1600h says "no enhanced mode".
     bool windows_running = false;
     bool windows_standard = false;
+    // ---- Ctrl+Alt+Del: the keyboard BIOS asks for a restart; the machine
+    // restarts as soon as control is back with the host, then calls
+    // `after_restart` (the harness boots the shell from the drive there).
+    void request_restart();
+    std::function<void(Machine&)> after_restart;
+    int restarts = 0;
+
     // The Windows session of this machine (win16), created on first use.
     std::shared_ptr<void> windows_session;
 
@@ -246,6 +278,10 @@ public:
     Fiber* guest_fiber() const { return guest_; }
 
 private:
+    void power_on();
+    void power_off();
+    void restart();
+    bool restart_pending_ = false;
     void cpu_main();
     void idle_between_jobs();
     void run_outside_programs(const std::function<void()>& work);
@@ -280,6 +316,7 @@ private:
         const Entry* entry = nullptr;
     };
     mutable std::array<EntryMemo, ENTRY_MEMO> entry_memo_{};
+    const Entry* find_entry_in_map(uint32_t linear) const;
     std::unordered_map<uint16_t, uint16_t> next_system_offset_;
     // Ports below 400h (all a PC/AT has on its board) in a flat table.
     static constexpr uint16_t LOW_PORTS = 0x400;
@@ -301,6 +338,7 @@ private:
     Clock key_wait_since_ = 0;  // when the current wait for a key began
     bool waiting_for_key_ = false;
     Machine* previous_current_ = nullptr;
+    static inline Machine* current_ = nullptr;
 };
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include "pc/ports.h"
 #include "tsr/filter.h"
 #include "tsr/handlers.h"
+#include "tsr/key_index.h"
 #include "tsr/lock.h"
 #include "tsr/mouse.h"
 #include "tsr/playback.h"
@@ -34,6 +35,15 @@ void refuse(pc::Regs& r) { r.set_ch(uint8_t(r.ch() | ST_TSR_REFUSED)); }
 void filter_add(State& st, pc::Regs& r) {
     NoInterrupts n = interrupts_off();
     if (table_filter_add(st, r.dl(), r.di)) refuse(r);
+    else index_filter_added(st, int16_t(st.iFiltAnz - 1));
+    interrupts_back(n);
+}
+
+// A table emptied empties its part of the key index with it.
+void clear_table(State& st, int16_t& count, void (*index_cleared)(State&)) {
+    NoInterrupts n = interrupts_off();
+    count = 0;
+    index_cleared(st);
     interrupts_back(n);
 }
 
@@ -70,6 +80,7 @@ void append_word(uint16_t* list, int16_t& count, int16_t capacity, pc::Regs& r) 
 void neu_new(State& st, pc::Regs& r) {
     NoInterrupts n = interrupts_off();
     if (table_neu_new(st, r.dl(), r.di)) refuse(r);
+    else index_neu_added(st, int16_t(st.iNeuAnz - 1));
     interrupts_back(n);
 }
 
@@ -135,7 +146,7 @@ void dispatch(State& st, pc::Regs& r) {
         case FKT_CHECK_OFF: st.bPruefen = 0; break;
         case FKT_SET_SESSION: st.session = r.dx; break;
         case FKT_GET_SEGMENT: r.es = pc::code_segment(); break;
-        case FKT_FILTER_CLEAR: st.iFiltAnz = 0; break;
+        case FKT_FILTER_CLEAR: clear_table(st, st.iFiltAnz, index_filter_cleared); break;
         case FKT_FILTER_ADD: filter_add(st, r); break;
         case FKT_HOTKEY_SET: if (!st.nouser) hotkey_set(st, r.dl(), r.di); break;
         case FKT_HOTKEY_CLEAR: hotkey_set(st, NO_HOTKEY, 0); break;
@@ -148,7 +159,7 @@ void dispatch(State& st, pc::Regs& r) {
         case FKT_PLAY_STOP: stop_playback(st); break;
         case FKT_TNA_CLEAR: st.iTnAAnz = 0; break;
         case FKT_TNA_ADD: append_word(st.wTnA, st.iTnAAnz, TNA_MAX, r); break;
-        case FKT_NEU_CLEAR: st.iNeuAnz = 0; break;
+        case FKT_NEU_CLEAR: clear_table(st, st.iNeuAnz, index_neu_cleared); break;
         case FKT_NEU_NEW: neu_new(st, r); break;
         case FKT_NEU_DROP: if (st.iNeuAnz > 0) --st.iNeuAnz; break;
         case FKT_NEU_EMPTY: neu_empty(st, r); break;

@@ -4,6 +4,7 @@
 #include "pc/memory.h"
 #include "pc/ports.h"
 #include "tsr/handlers.h"
+#include "tsr/key_index.h"
 #include "tsr/lock.h"
 #include "tsr/playback.h"
 #include "tsr/schedule.h"
@@ -21,12 +22,10 @@ constexpr uint8_t BIOS_PREFIX_FLAGS = 0x03;  // 0496h: last byte was E0h (bit 1)
 uint8_t release_of(uint8_t make) { return uint8_t(make + RELEASE_BIT); }
 
 // The live keyboard state, read from the BIOS flags only when an entry's
-// scan code matches, and normalised for the table entries once per byte.
+// scan code matches, once per byte.
 struct LiveState {
     bool known;
-    bool normalised;
     uint16_t word;
-    up::LiveByCare by_care;
 };
 uint16_t live(LiveState& ls) {
     if (!ls.known) {
@@ -34,13 +33,6 @@ uint16_t live(LiveState& ls) {
         ls.known = true;
     }
     return ls.word;
-}
-const up::LiveByCare& live_by_care(LiveState& ls) {
-    if (!ls.normalised) {
-        up::normalise_by_care(live(ls), ls.by_care);
-        ls.normalised = true;
-    }
-    return ls.by_care;
 }
 
 int16_t find_make(const uint8_t* list, int16_t count, uint8_t make) {
@@ -73,14 +65,13 @@ void pass(const State& st, pc::Regs& r) { pc::jump_to(st.int09.previous, r); }
 
 // A table lookup for make code s; `latch` holds the release code of the hit
 // key being held down, which makes every lookup a hit.
-bool lookup(State& st, const uint8_t* scans, const uint16_t* stats, int16_t count, uint8_t& latch, uint8_t s,
-            LiveState& ls) {
+template <int CAPACITY>
+bool lookup(State& st, const TableIndex<CAPACITY>& ix, int16_t count, uint8_t& latch, uint8_t s, LiveState& ls) {
     if (!st.bPruefen) return false;
     if (latch == 0) {
         st.iHitInd = 0;
-        int16_t i = up::next_with_scan(scans, count, 0, s);
-        if (i < count) i = up::first_match(scans, stats, count, i, s, live_by_care(ls));
-        if (i < 0 || i == count) return false;
+        int16_t i = index_first_match(ix, count, s, [&ls] { return live(ls); });
+        if (i < 0) return false;
         st.iHitInd = i;
         latch = release_of(s);
     }
@@ -104,14 +95,16 @@ bool swallowed_release(State& st, uint8_t s) {
 
 bool is_prefix(uint8_t s) { return s == PREFIX_E0 || s == PREFIX_E1; }
 
-// Part B: releases of passed keys and prefix bytes reach the BIOS even while locked.
+// Part B: releases of passed keys and prefix bytes reach the BIOS even while
+// locked, and so does the release of a modifier the BIOS holds down.
 bool passed_release(State& st, uint8_t s, bool locked) {
     int16_t i = find_release(st.byPassScan, st.iPassAnz, s);
     if (i >= 0) {
         remove_at(st.byPassScan, st.iPassAnz, i);
         return true;
     }
-    return is_prefix(s) || !locked;
+    bool after_e0 = (pc::bda_byte(pc::BDA_KBD_FLAGS3) & 0x02) != 0;
+    return is_prefix(s) || !locked || bios_holds(s, after_e0);
 }
 
 void release(State& st, uint8_t s, bool locked, pc::Regs& r) {
@@ -124,17 +117,16 @@ void release(State& st, uint8_t s, bool locked, pc::Regs& r) {
 void make_unlocked(State& st, uint8_t s, pc::Regs& r) {
     LiveState ls;
     ls.known = false;
-    ls.normalised = false;
     if (is_hot_key(st, s, ls)) {
         if (!st.fkt_lock) lock_keyboard(st);
         return swallow();
     }
-    if (st.byFiltHalt == 0 && lookup(st, st.byNeuScan, st.wNeuStat, st.iNeuAnz, st.byNeuHalt, s, ls)) {
+    if (st.byFiltHalt == 0 && lookup(st, st.index.neu, st.iNeuAnz, st.byNeuHalt, s, ls)) {
         // The held key itself (first press or typematic repeat) plays; any other key only vanishes.
         if (release_of(s) == st.byNeuHalt && st.iHitInd < st.iNeuAnz) start_reassignment(st, st.iHitInd);
         return swallow();
     }
-    if (lookup(st, st.byFiltScan, st.wFiltStat, st.iFiltAnz, st.byFiltHalt, s, ls)) return swallow();
+    if (lookup(st, st.index.filt, st.iFiltAnz, st.byFiltHalt, s, ls)) return swallow();
     int16_t held = find_make(st.byHeldScan, st.iHeldAnz, s);
     if (held >= 0) remove_at(st.byHeldScan, st.iHeldAnz, held);
     add_once(st.byPassScan, st.iPassAnz, PASS_MAX, s);

@@ -9,9 +9,9 @@ namespace tsr {
 
 namespace {
 
-constexpr uint32_t RESIDENT_BEYOND_RECORD = 4096;  // popup stack and its margin
-// The stack top lies 2048 + 2047 bytes behind the record, word-aligned downwards.
-constexpr uint16_t POPUP_STACK_TOP_BEYOND_RECORD = POPUP_STACK_SIZE + 2046;
+constexpr uint32_t RESIDENT_BEYOND_RECORD = POPUP_STACK_SIZE;
+// The stack top is the last word of the popup stack.
+constexpr uint16_t POPUP_STACK_TOP_BEYOND_RECORD = POPUP_STACK_SIZE - 2;
 static_assert(sizeof(State) + RESIDENT_BEYOND_RECORD <= 0x10000, "the popup stack must lie in the data segment");
 
 void hook(Hook& h, uint8_t n, pc::Handler handler) {

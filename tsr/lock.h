@@ -16,4 +16,10 @@ void lock_keyboard(State& st);
 // clears the bit: the BIOS's wait ends and the interrupted program goes on.
 void end_bios_pause();
 
+// Whether the BIOS flags hold down the Shift, Ctrl or Alt key that `release`
+// (a break code, after an E0h prefix or not) lets go. While the controller is
+// out of the chain (the login window) such a key can go down without passing
+// it; its release must still reach the BIOS, or the BIOS keeps it down.
+bool bios_holds(uint8_t release, bool after_e0);
+
 }  // namespace tsr

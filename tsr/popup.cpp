@@ -5,6 +5,7 @@
 #include "pc/speaker.h"
 #include "rt/string.h"
 #include "tsr/find_file.h"
+#include "tsr/key_index.h"
 #include "tsr/login_dialog.h"
 #include "tsr/mouse.h"
 #include "tsr/schedule.h"
@@ -82,6 +83,7 @@ void popup_routine(pc::Regs&) {
     if (prepare_screen(st)) window_dialog(st);
     else strip_dialog(st);
     restore_screen(st);
+    index_rebuild(st);  // the save buffer held the screen
     keyboard_into_chain(st);
     mouse_cursor_show(st);
     if (st.byEinDaNam[0] != 0) load_user_settings(st);

@@ -5,6 +5,7 @@
 
 #include "pc/program.h"
 #include "pc/types.h"
+#include "up/mani_tst.h"
 
 namespace tsr {
 
@@ -19,7 +20,15 @@ constexpr int16_t USER_MAX = 20;    // characters of the user name
 
 constexpr uint8_t NO_HOTKEY = 0xFF;
 constexpr uint8_t POPUP_WAIT_TICKS = 9;
-constexpr uint16_t POPUP_STACK_SIZE = 2048;
+// The popup stack, behind the record, and the stack the real program starts
+// on, which its interrupt entries use once it is resident (pc/real's STACK
+// and EXTRA for QM_TSR). Measured in DOSBox after the deepest login path (a
+// wrong password, then a login that merges and loads a settings file; see
+// tests/realdos/dosbox_only/stack.sh): 1,466 and 412 bytes; the rest is room
+// for BIOS services and other programs' interrupt handlers that run on them.
+// The start-up stack serves the installation run first, which needs more.
+constexpr uint16_t POPUP_STACK_SIZE = 2560;
+constexpr uint16_t ENTRY_STACK_SIZE = 2048;
 constexpr int16_t INPUT_MAX = 20;           // characters of the name and password fields
 constexpr uint16_t SAVE_BUFFER_SIZE = 5000;  // the popup's screen-save buffer and file block
 
@@ -27,6 +36,25 @@ constexpr uint16_t SAVE_BUFFER_SIZE = 5000;  // the popup's screen-save buffer a
 constexpr uint8_t PLAY_NEU = 1;  // reassignment sequence
 constexpr uint8_t PLAY_TNI = 2;  // macro key list
 constexpr uint8_t PLAY_TNA = 3;  // after-login key list
+
+constexpr int MAKE_CODES = 0x80;
+
+// The keyboard handler's index of one table: each entry's match word (mask
+// and key apart, so that two entries' masks are one 64-bit word), and for
+// each make code a range of entries that holds every entry with it (first,
+// one past the last; empty when they are equal). A range may reach past the
+// table's count or hold entries of other make codes after a drop; the count
+// bounds it and the match word's scan code decides.
+template <int CAPACITY>
+struct TableIndex {
+    alignas(8) uint32_t mask[CAPACITY + 1];  // + 1: the last entry has a partner
+    alignas(8) uint32_t key[CAPACITY + 1];
+    int16_t first[MAKE_CODES], end[MAKE_CODES];
+};
+struct KeyIndex {
+    TableIndex<FILT_MAX> filt;
+    TableIndex<NEU_MAX> neu;
+};
 
 // An interrupt the controller hooks: the handler it replaced, and whether it did.
 struct Hook {
@@ -150,8 +178,14 @@ struct State {
     uint16_t wSaved;                        // bytes the strip saved
     uint16_t hQMZwi;                        // handle of the temporary file
     char byName[9];                         // "QM#@.TMP", the fourth character counting up
-    uint8_t byAltBi[SAVE_BUFFER_SIZE];
+    // The popup's save buffer; whenever the keyboard handler is in the
+    // INT 09h chain (no popup runs) it holds the key index instead.
+    union {
+        uint8_t byAltBi[SAVE_BUFFER_SIZE];
+        KeyIndex index;
+    };
 };
+static_assert(sizeof(KeyIndex) <= SAVE_BUFFER_SIZE, "the key index lies in the save buffer");
 
 inline State& state() { return pc::globals_as<State>(); }
 

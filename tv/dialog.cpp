@@ -1,5 +1,7 @@
 #include "tv/dialog.h"
 
+#include "tv/inputline.h"
+
 namespace tv {
 
 // The dialog's 32 colours are application entries 32 to 63.
@@ -37,5 +39,16 @@ void TDialog::handleEvent(TEvent& event) {
 }
 
 bool TDialog::valid(ushort command) { return command == cmCancel || TWindow::valid(command); }
+
+void TDialog::selectFirstField() {
+    TView* first = nullptr;
+    for (TView* v : subViews()) {
+        if (!v->asInputLine() || !(v->state & sfVisible) || (v->state & sfDisabled)) continue;
+        bool earlier = !first || v->origin.y < first->origin.y ||
+                       (v->origin.y == first->origin.y && v->origin.x < first->origin.x);
+        if (earlier) first = v;
+    }
+    if (first) first->select();
+}
 
 }  // namespace tv

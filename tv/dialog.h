@@ -11,6 +11,10 @@ public:
     const TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;
     bool valid(ushort command) override;
+    // Gives the first focus to the first field to type into, in reading order
+    // (the top row first, then from the left); the Tab order stays the order
+    // of insertion. A dialog without such a field keeps its focus.
+    void selectFirstField();
 };
 
 }  // namespace tv

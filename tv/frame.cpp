@@ -40,7 +40,7 @@ void TFrame::draw() {
     ushort frameColor = getColor(active ? 3 : 1);
     ushort titleColor = getColor(active ? 4 : 2);
     ushort iconColor = getColor(5);
-    auto* window = dynamic_cast<TWindow*>(owner);
+    auto* window = owner ? owner->asWindow() : nullptr;
     int w = size.x;
 
     TDrawBuffer b;
@@ -75,7 +75,7 @@ void TFrame::draw() {
 void TFrame::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (event.what != evMouseDown) return;
-    auto* window = dynamic_cast<TWindow*>(owner);
+    auto* window = owner ? owner->asWindow() : nullptr;
     TPoint mouse = makeLocal(event.mouse.where);
     if (window && mouse.y == 0 && (window->flags & wfClose) && (state & sfActive) && mouse.x >= 2 && mouse.x <= 4) {
         // The window closes when the button is released over the icon.

@@ -12,6 +12,7 @@ class TInputLine : public TView {
 public:
     TInputLine(const TRect& bounds, int aMaxLen);
     ~TInputLine() override;
+    TInputLine* asInputLine() override { return this; }
 
     ushort dataSize() override;
     void getData(void* rec) override;

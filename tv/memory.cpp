@@ -30,9 +30,10 @@ void TVMemMgr::onAllocationFailure() {
         pool = nullptr;
         return;  // the allocation is tried again
     }
+    // Without a handler operator new reports the failure (std::bad_alloc on
+    // the host; the real DOS run-time ends the program).
     std::set_new_handler(previousHandler);
     if (previousHandler) return previousHandler();
-    throw std::bad_alloc();
 }
 
 void TVMemMgr::install() {

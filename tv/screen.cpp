@@ -149,7 +149,7 @@ void TScreen::present() {
 namespace {
 
 TView* focusedLeaf(TView* v) {
-    while (auto* g = dynamic_cast<TGroup*>(v)) {
+    while (auto* g = v ? v->asGroup() : nullptr) {
         if (!g->current || !(g->current->state & sfVisible)) break;
         v = g->current;
     }

@@ -9,6 +9,8 @@
 namespace tv {
 
 class TGroup;
+class TWindow;
+class TInputLine;
 
 class TView : public TObject {
 public:
@@ -17,6 +19,10 @@ public:
 
     explicit TView(const TRect& bounds);
     ~TView() override;
+    // What dynamic_cast would find (the real DOS build has no RTTI).
+    virtual TGroup* asGroup() { return nullptr; }
+    virtual TWindow* asWindow() { return nullptr; }
+    virtual TInputLine* asInputLine() { return nullptr; }
     void shutDown() override;
 
     // ---- geometry

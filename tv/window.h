@@ -12,6 +12,7 @@ class TWindow : public TGroup {
 public:
     TWindow(const TRect& bounds, const char* aTitle, short aNumber);
     ~TWindow() override;
+    TWindow* asWindow() override { return this; }
     void shutDown() override;
 
     virtual void close();

@@ -71,8 +71,12 @@ int GetFilterDa(const char* szEiDaNam, uint8_t* byScan, uint16_t* wStat, int cap
     return r.result(n);
 }
 
-int GetEiVer(const char* szEiDaNam, uint16_t* wTxt, int capacity, int16_t& scan, uint16_t& stat, int16_t& mouse,
-             int16_t& rest) {
+namespace {
+
+// GetEiVer's reading; with `cut`, a list longer than `capacity` is read up to
+// it, the rest passed over, and its whole n returned.
+int read_eiver(const char* szEiDaNam, uint16_t* wTxt, int capacity, bool cut, int16_t& scan, uint16_t& stat,
+               int16_t& mouse, int16_t& rest) {
     scan = -1;
     stat = 0;
     mouse = 0;
@@ -89,9 +93,27 @@ int GetEiVer(const char* szEiDaNam, uint16_t* wTxt, int capacity, int16_t& scan,
         return r.result(0);
     }
     rest = r.word();
-    int16_t n = r.count(capacity);
-    r.bytes(wTxt, uint32_t(n) * 2);
+    int16_t n = r.count(cut ? 0x7FFF : capacity);
+    int16_t kept = n < capacity ? n : int16_t(capacity);
+    r.bytes(wTxt, uint32_t(kept) * 2);
+    for (uint32_t left = uint32_t(n - kept) * 2; left > 0;) {
+        uint32_t part = left < sizeof r.skip_bytes ? left : sizeof r.skip_bytes;
+        r.bytes(r.skip_bytes, part);
+        left -= part;
+    }
     return r.result(n);
+}
+
+}  // namespace
+
+int GetEiVer(const char* szEiDaNam, uint16_t* wTxt, int capacity, int16_t& scan, uint16_t& stat, int16_t& mouse,
+             int16_t& rest) {
+    return read_eiver(szEiDaNam, wTxt, capacity, false, scan, stat, mouse, rest);
+}
+
+int GetEiVerCut(const char* szEiDaNam, uint16_t* wTxt, int capacity, int16_t& scan, uint16_t& stat, int16_t& mouse,
+                int16_t& rest) {
+    return read_eiver(szEiDaNam, wTxt, capacity, true, scan, stat, mouse, rest);
 }
 
 int GetNBeleg(const char* szEiDaNam, uint8_t* byScan, uint16_t* wStat, uint16_t** wTxt, int* lens,

@@ -16,6 +16,10 @@ int GetFilterDa(const char* szEiDaNam, uint8_t* byScan, uint16_t* wStat, int cap
 // the list's n; when the list is absent, 0 with `rest` 0 and wTxt[0] = 0.
 int GetEiVer(const char* szEiDaNam, uint16_t* wTxt, int capacity, int16_t& scan, uint16_t& stat, int16_t& mouse,
              int16_t& rest);
+// The same for a list of any length: its first `capacity` words into `wTxt`,
+// the rest read over; returns the whole list's n.
+int GetEiVerCut(const char* szEiDaNam, uint16_t* wTxt, int capacity, int16_t& scan, uint16_t& stat,
+                int16_t& mouse, int16_t& rest);
 
 // Makes the array for one record's key words; null when there is no memory.
 using KeyArrayAlloc = uint16_t* (*)(int words);

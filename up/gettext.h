@@ -23,4 +23,15 @@ constexpr int TEXT_ERROR = 600;
 // positioning or reading fails.
 int GetText(const char* byOutNam, int iRec, OutDat* pTxt);
 
+// Takes each record read by GetTexts; may change it. 0 goes on; any other
+// result ends the reading with that result.
+using TextSink = int (*)(void* context, int iRec, OutDat& text);
+
+// Reads records `iFirst` to `iFirst + iCount - 1` in order through one open
+// handle, a few per DOS read, and hands each to `each` as GetText gives it.
+// 0 when all were handed over; else GetText's result for the first record
+// that cannot be read (a failed DOS read counts for the first record it was
+// to bring), or the sink's result.
+int GetTexts(const char* byOutNam, int iFirst, int iCount, TextSink each, void* context);
+
 }  // namespace up

@@ -77,114 +77,42 @@ inline bool tstat_matches(uint16_t state, uint16_t entry) {
     return s == e;
 }
 
-// The live state normalised once for every combination of the six care bits,
-// so that a table search tests each entry with one look-up and one compare:
-// `candidate` keeps every entry that tstat_matches(live, entry) keeps, and no
-// other unless the Shift rule decides, when a candidate is confirmed by the
-// plain rule.
-struct LiveByCare {
-    const uint16_t* kept;  // the state bits compared, by care-bit combination
-    uint16_t state[64];    // the live state with those bits kept
-    uint16_t live;
-    // Some but not all of both Shift keys and CapsLock: only then does the
-    // Shift rule change what a "Shift or CapsLock" entry matches.
-    bool shift_rule_decides;
+// A table entry (scan code and shift word) as a mask and a key over a probe
+// word, so that the entry matches a make code in a live state exactly when
+// (probe & mask) == key: the same decision as the scan-code compare and
+// tstat_matches. The probe holds the live state in bits 0 to 9, the Shift
+// rule's question (either Shift key held or CapsLock on) in bit 10, and the
+// make code in bits 16 to 23.
+struct MatchWord {
+    uint32_t mask, key;
 };
 
 namespace detail {
-
-// KEPT without the Shift and CapsLock groups where a word cares for both: the
-// groups the Shift rule may set in the state are left to the confirmation.
-constexpr KeptTable make_loose_table() {
-    constexpr uint16_t shift_or_caps_care = TST_CARE_SHIFT | TST_CARE_CAPSLOCK;
-    constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
-    KeptTable t = KEPT;
-    for (unsigned care = 0; care < 64; ++care)
-        if (((care << 10) & shift_or_caps_care) == shift_or_caps_care)
-            t.bits[care] = uint16_t(t.bits[care] & ~shift_or_caps_state);
-    return t;
-}
-inline constexpr KeptTable LOOSE = make_loose_table();
-
+constexpr uint16_t SHIFT_OR_CAPS_STATE = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
+constexpr uint32_t PROBE_SHIFT_OR_CAPS = 0x0400;
+constexpr unsigned PROBE_SCAN_SHIFT = 16;
 }  // namespace detail
 
-inline void normalise_by_care(uint16_t live, LiveByCare& n) {
-    constexpr uint16_t shift_or_caps_state = TST_RSHIFT | TST_LSHIFT | TST_CAPSLOCK;
-    uint16_t held = uint16_t(live & shift_or_caps_state);
-    n.shift_rule_decides = held != 0 && held != shift_or_caps_state;
-    // One fill per table, so that the compiler sees which constant table it reads.
-    auto fill = [&](const detail::KeptTable& t) {
-        n.kept = t.bits;
-        for (unsigned care = 0; care < 64; ++care) n.state[care] = uint16_t(live & t.bits[care]);
-    };
-    if (n.shift_rule_decides)
-        fill(detail::LOOSE);
-    else
-        fill(detail::KEPT);
-    n.live = live;
-}
-
-// The look-up and compare by the entry's care bits; exact unless `shift_rule_decides`.
-inline bool candidate(const LiveByCare& n, uint16_t entry) {
-    unsigned care = unsigned(entry >> 10);
-    return (entry & n.kept[care]) == n.state[care];
-}
-
-inline bool matches_by_care(const LiveByCare& n, uint16_t entry) {
-    return candidate(n, entry) && (!n.shift_rule_decides || tstat_matches(n.live, entry));
-}
-
-namespace detail {
-
-// The first entry from `from` on with scan code `scan` that is a candidate,
-// or `count`; eight entries a step, since in the worst case every entry has
-// the key's scan code and only its shift word decides.
-inline int16_t next_candidate(const uint8_t* scans, const uint16_t* stats, int16_t count, int16_t from, uint8_t scan,
-                              const uint16_t* kept, const uint16_t* state) {
-    auto is_candidate = [=](int i) {
-        size_t word = stats[i], care = word >> 10;  // size_t: no extension for the index
-        return scans[i] == scan && (word & kept[care]) == state[care];
-    };
-    int i = from;
-    for (; i + 8 <= count; i += 8) {
-        if (is_candidate(i)) return int16_t(i);
-        if (is_candidate(i + 1)) return int16_t(i + 1);
-        if (is_candidate(i + 2)) return int16_t(i + 2);
-        if (is_candidate(i + 3)) return int16_t(i + 3);
-        if (is_candidate(i + 4)) return int16_t(i + 4);
-        if (is_candidate(i + 5)) return int16_t(i + 5);
-        if (is_candidate(i + 6)) return int16_t(i + 6);
-        if (is_candidate(i + 7)) return int16_t(i + 7);
+constexpr MatchWord match_word(uint8_t scan, uint16_t entry) {
+    using namespace detail;
+    uint32_t kept = uint32_t(kept_of(entry) & TST_STATE_BITS);
+    MatchWord w{0xFFu << PROBE_SCAN_SHIFT | kept, uint32_t(scan) << PROBE_SCAN_SHIFT | (entry & kept)};
+    if ((entry & TST_SHIFT_OR_CAPS) == TST_SHIFT_OR_CAPS) {
+        // The rule sets all three bits when any is set: the entry, which holds
+        // all three, asks only for "any".
+        w.mask = (w.mask & ~uint32_t(SHIFT_OR_CAPS_STATE)) | PROBE_SHIFT_OR_CAPS;
+        w.key = (w.key & ~uint32_t(SHIFT_OR_CAPS_STATE)) | PROBE_SHIFT_OR_CAPS;
     }
-    while (i < count && !is_candidate(i)) ++i;
-    return int16_t(i);
+    return w;
 }
 
-}  // namespace detail
-
-// The first entry below `count` with scan code `scan` whose shift word
-// matches, searched from `from` upwards; -1 when there is none. The search
-// runs for every key byte over up to 440 entries.
-inline int16_t first_match(const uint8_t* scans, const uint16_t* stats, int16_t count, int16_t from, uint8_t scan,
-                           const LiveByCare& n) {
-    for (int16_t i = from; (i = detail::next_candidate(scans, stats, count, i, scan, n.kept, n.state)) < count; ++i)
-        if (!n.shift_rule_decides || tstat_matches(n.live, stats[i])) return i;
-    return -1;
+constexpr uint32_t probe_word(uint8_t scan, uint16_t live) {
+    using namespace detail;
+    return uint32_t(scan) << PROBE_SCAN_SHIFT | (live & TST_STATE_BITS) |
+           ((live & SHIFT_OR_CAPS_STATE) ? PROBE_SHIFT_OR_CAPS : 0);
 }
 
-// The first entry from `from` on with scan code `scan`, or `count`; four
-// entries a step, since most keys are in no entry.
-inline int16_t next_with_scan(const uint8_t* scans, int16_t count, int16_t from, uint8_t scan) {
-    int i = from;
-    for (; i + 4 <= count; i += 4) {
-        if (scans[i] == scan) return int16_t(i);
-        if (scans[i + 1] == scan) return int16_t(i + 1);
-        if (scans[i + 2] == scan) return int16_t(i + 2);
-        if (scans[i + 3] == scan) return int16_t(i + 3);
-    }
-    while (i < count && scans[i] != scan) ++i;
-    return int16_t(i);
-}
+constexpr bool probe_matches(uint32_t probe, MatchWord w) { return (probe & w.mask) == w.key; }
 
 // The lowest index i below n whose scan code and shift word equal entry n's,
 // each shift word compared with the state groups it does not care for

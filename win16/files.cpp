@@ -142,6 +142,7 @@ UINT win_exec(System& s, const std::string& line, INT nCmdShow) {
         child->starter = caller;
         caller->child_started = false;
         s.directed.push_front(child);
+        TaskPin pin(child);
         while (!caller->child_started && !child->ended) {
             serve_sent(s, *caller);
             wait_point(s, Wait::child);

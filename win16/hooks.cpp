@@ -33,19 +33,24 @@ DWORD call_from(System& s, size_t from, INT code, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 void purge_hooks(System& s) {
-    if (s.hook_walks == 0) std::erase_if(s.hook_chain, [](const Hook& h) { return h.removed; });
+    if (s.hook_walks != 0 || s.hook_tombstones == 0) return;
+    std::erase_if(s.hook_chain, [](const Hook& h) { return h.removed; });
+    s.hook_tombstones = 0;
 }
 
 void drop_hooks_of(System& s, sim::Instance* owner, bool count) {
     for (Hook& h : s.hook_chain) {
         if (h.removed || h.owner != owner) continue;
         h.removed = true;
+        ++s.hook_tombstones;
         if (count) ++s.diag.hooks_dropped_at_free;
     }
     purge_hooks(s);
 }
 
-void call_getmessage_hooks(System& s, pc::FarPtr msg) { call_from(s, 0, HC_ACTION, 0, LPARAM(far_to_dword(msg))); }
+void call_getmessage_hooks(System& s, pc::FarPtr msg, UINT flags) {
+    call_from(s, 0, HC_ACTION, WPARAM(flags), LPARAM(far_to_dword(msg)));
+}
 
 HHOOK SetWindowsHook(INT idHook, FARPROC lpfn) {
     System& s = sys();
@@ -67,6 +72,7 @@ BOOL UnhookWindowsHook(INT idHook, FARPROC lpfn) {
     for (Hook& h : s.hook_chain) {
         if (h.removed || !(h.proc == lpfn)) continue;
         h.removed = true;
+        ++s.hook_tombstones;
         purge_hooks(s);
         return TRUE;
     }
@@ -76,10 +82,12 @@ BOOL UnhookWindowsHook(INT idHook, FARPROC lpfn) {
 DWORD DefHookProc(INT code, WPARAM wParam, LPARAM lParam, pc::FarPtr lphhook) {
     System& s = sys();
     if (pc::is_null(lphhook)) return 0;
-    HHOOK chain = MAKELONG(pc::peekw(lphhook.seg, lphhook.off), pc::peekw(lphhook.seg, uint16_t(lphhook.off + 2)));
+    uint32_t at = pc::linear(lphhook);
+    HHOOK chain = MAKELONG(s.m.mem.read16(at), s.m.mem.read16(at + 2));  // the caller's data segment
     if (chain == 0) return 0;
     for (size_t i = 0; i < s.hook_chain.size(); ++i)
-        if (s.hook_chain[i].id == chain) return call_from(s, i + 1, code, wParam, lParam);
+        if (s.hook_chain[i].id == chain)
+            return i + 1 < s.hook_chain.size() ? call_from(s, i + 1, code, wParam, lParam) : 0;  // the last: nothing to call
     return 0;
 }
 

@@ -139,6 +139,28 @@ void update_key_state(System& s, const KeyEvent& e) {
     k = uint8_t(k | 0x80);
 }
 
+void key_state_from_bios(System& s) {
+    uint8_t f1 = pc::bda_byte(pc::BDA_KBD_FLAGS1), f2 = pc::bda_byte(pc::BDA_KBD_FLAGS2),
+            f3 = pc::bda_byte(pc::BDA_KBD_FLAGS3);
+    s.keys.fill(0);
+    s.scan_down.fill(false);
+    s.kbd_e0 = false;
+    s.kbd_e1_left = 0;
+    s.scan_down[SC_RSHIFT] = f1 & 0x01;
+    s.scan_down[SC_LSHIFT] = f1 & 0x02;
+    s.scan_down[SC_CTRL] = f2 & 0x01;
+    s.scan_down[0x80 | SC_CTRL] = f3 & 0x04;
+    s.scan_down[SC_ALT] = f2 & 0x02;
+    s.scan_down[0x80 | SC_ALT] = f3 & 0x08;
+    auto down = [](bool held) { return uint8_t(held ? 0x80 : 0); };
+    s.keys[VK_SHIFT] = down(f1 & 0x03);
+    s.keys[VK_CONTROL] = down(f1 & 0x04);
+    s.keys[VK_MENU] = down(f1 & 0x08);
+    s.keys[VK_SCROLL] = (f1 >> 4) & 1;
+    s.keys[VK_NUMLOCK] = (f1 >> 5) & 1;
+    s.keys[VK_CAPITAL] = (f1 >> 6) & 1;
+}
+
 bool translate_key(System& s, UINT vk, bool sys_key, MSG& out) {
     char c = character(s, vk);
     if (!c) return false;

@@ -33,6 +33,14 @@ Window* invalid_window_of(System& s, Task& t, HWND filter) {
     return nullptr;
 }
 
+// Windows counts a timer's period in whole timer ticks of 55 ms, rounded up,
+// at least one; it falls due at a tick, so a 55 ms timer fires at every tick.
+constexpr UINT MS_PER_TICK = 55;
+sim::Clock timer_ticks(UINT ms) { return ms <= MS_PER_TICK ? 1 : (sim::Clock(ms) + MS_PER_TICK - 1) / MS_PER_TICK; }
+sim::Clock next_due(System& s, sim::Clock period) {
+    return s.m.now() / sim::CLOCKS_PER_TICK * sim::CLOCKS_PER_TICK + period;
+}
+
 Timer* due_timer_of(System& s, Task& t) {
     for (Timer& tm : t.timers)
         if (tm.due <= s.m.now()) return &tm;
@@ -47,7 +55,8 @@ bool retrieve(System& s, Task& t, HWND filter, UINT min, UINT max, bool remove, 
         if (!for_window(s, it->hwnd, filter) && !(it->hwnd == 0 && !filter)) continue;
         if (!in_range(it->message, min, max)) continue;
         out = *it;
-        if (remove) t.posted.erase(it);
+        if (remove && it == t.posted.begin()) t.posted.pop_front();
+        else if (remove) t.posted.erase(it);
         return true;
     }
     if (t.quit && in_range(WM_QUIT, min, max)) {
@@ -73,7 +82,7 @@ bool retrieve(System& s, Task& t, HWND filter, UINT min, UINT max, bool remove, 
     }
     if (Timer* tm = due_timer_of(s, t); tm && in_range(WM_TIMER, min, max) && for_window(s, tm->hwnd, filter)) {
         out = MSG{tm->hwnd, WM_TIMER, WPARAM(tm->id), LPARAM(far_to_dword(tm->proc)), s.tick_count(), {0, 0}};
-        if (remove) tm->due = s.m.now() + tm->period;
+        if (remove) tm->due = next_due(s, tm->period);
         return true;
     }
     return false;
@@ -81,10 +90,10 @@ bool retrieve(System& s, Task& t, HWND filter, UINT min, UINT max, bool remove, 
 
 // Hands the message to the hook chain in an 18-byte record on the retrieving
 // task's stack, then to the caller as the hooks left it.
-void deliver(System& s, Task& t, const MSG& msg, pc::FarPtr lpMsg) {
+void deliver(System& s, Task& t, const MSG& msg, pc::FarPtr lpMsg, UINT flags) {
     GuestLocal record(sizeof(MSG));
     write_msg(record.ptr(), msg);
-    call_getmessage_hooks(s, record.ptr());
+    call_getmessage_hooks(s, record.ptr(), flags);
     MSG seen = read_msg(record.ptr());
     t.last_time = seen.time;
     write_msg(lpMsg, seen);
@@ -116,6 +125,13 @@ public:
     }
     ~Waiting() {
         std::erase(receiver_->sent, sm_);
+        // A receiver still serving it (the sender is unwound first) must not
+        // reach it later through its chain of messages being served.
+        for (SentMessage** at = &receiver_->serving; *at; at = &(*at)->outer)
+            if (*at == sm_) {
+                *at = sm_->outer;
+                break;
+            }
         if (sender_) sender_->awaiting = outer_;
     }
     Waiting(const Waiting&) = delete;
@@ -124,6 +140,7 @@ public:
 private:
     Task* receiver_;
     Task* sender_;
+    TaskPin pin_{receiver_};
     SentMessage* sm_;
     SentMessage* outer_ = nullptr;
 };
@@ -145,11 +162,16 @@ void serve_sent(System& s, Task& t) {
         t.sent.pop_front();
         sm->outer = t.serving;
         t.serving = sm;
-        sm->result = call_proc(s, sm->hwnd, sm->message, sm->wParam, sm->lParam);
+        LRESULT result = call_proc(s, sm->hwnd, sm->message, sm->wParam, sm->lParam);
         t.serving = sm->outer;
-        sm->done = true;
-        if (sm->sender && !sm->sender->ended) s.directed.push_back(sm->sender);
+        answer(s, *sm, result);
     }
+}
+
+void answer(System& s, SentMessage& sm, LRESULT result) {
+    sm.result = result;
+    sm.done = true;
+    if (sm.sender && !sm.sender->ended) s.directed.push_back(sm.sender);
 }
 
 LRESULT send_to(System& s, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -204,7 +226,7 @@ BOOL GetMessage(pc::FarPtr lpMsg, HWND hwnd, UINT wMsgFilterMin, UINT wMsgFilter
     for (;;) {
         MSG msg;
         if (retrieve(s, *t, hwnd, wMsgFilterMin, wMsgFilterMax, true, msg)) {
-            deliver(s, *t, msg, lpMsg);
+            deliver(s, *t, msg, lpMsg, PM_REMOVE);
             return msg.message == WM_QUIT ? FALSE : TRUE;
         }
         t->filter_hwnd = hwnd, t->filter_min = wMsgFilterMin, t->filter_max = wMsgFilterMax;
@@ -219,7 +241,7 @@ BOOL PeekMessage(pc::FarPtr lpMsg, HWND hwnd, UINT wMsgFilterMin, UINT wMsgFilte
     if (!t) return FALSE;
     MSG msg;
     if (retrieve(s, *t, hwnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0, msg)) {
-        deliver(s, *t, msg, lpMsg);
+        deliver(s, *t, msg, lpMsg, wRemoveMsg);
         return TRUE;
     }
     if (!(wRemoveMsg & PM_NOYIELD)) wait_point(s, Wait::yield);
@@ -315,9 +337,9 @@ UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, FARPROC lpTimerFunc) {
     Window* w = find(s, hwnd);
     Task* owner = w ? w->task : s.current;
     if (!owner || (hwnd && !w)) return 0;
-    sim::Clock period = sim::ms_to_clocks(uElapse < 55 ? 55 : uElapse);
+    sim::Clock period = timer_ticks(uElapse) * sim::CLOCKS_PER_TICK;
     std::erase_if(owner->timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == nIDEvent; });
-    owner->timers.push_back(Timer{hwnd, nIDEvent, period, s.m.now() + period, lpTimerFunc});
+    owner->timers.push_back(Timer{hwnd, nIDEvent, period, next_due(s, period), lpTimerFunc});
     return nIDEvent ? nIDEvent : 1;
 }
 

@@ -1,4 +1,6 @@
 // The host's view of the session: read-only snapshots of the substitute's state.
+#include <algorithm>
+
 #include "sim/harness.h"
 #include "win16/system.h"
 
@@ -14,8 +16,8 @@ DesktopHooks& hooks_store() {
 void set_desktop_hooks(DesktopHooks hooks) { hooks_store() = std::move(hooks); }
 const DesktopHooks& desktop_hooks() { return hooks_store(); }
 
-System& system_of(sim::Machine& m) {
-    if (!m.windows_session) m.windows_session = std::make_shared<System>(m);
+System& new_system(sim::Machine& m) {
+    m.windows_session = std::make_shared<System>(m);
     return *static_cast<System*>(m.windows_session.get());
 }
 
@@ -60,31 +62,40 @@ HWND System::find_window(const std::string& class_name, const std::string& title
 }
 
 std::vector<TaskInfo> System::tasks() const {
-    std::vector<TaskInfo> out;
+    std::vector<std::pair<uint64_t, TaskInfo>> all;
+    for (const EndedTask& e : history) {
+        TaskInfo info;
+        info.task = e.htask;
+        info.module = e.module;
+        info.alive = false;
+        info.exit_code = e.exit_code;
+        all.emplace_back(e.seq, info);
+    }
     for (const auto& t : task_list) {
         TaskInfo info;
         info.task = t->htask;
         info.module = t->module ? t->module->name : "";
-        info.instance = t->instance && !t->ended ? t->instance->data_seg : 0;
-        info.alive = !t->ended;
+        info.instance = t->instance ? t->instance->data_seg : 0;
         info.exit_code = t->exit_code;
         info.queued = t->posted.size();
         info.queue_capacity = t->capacity;
-        out.push_back(info);
+        all.emplace_back(t->seq, info);
     }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TaskInfo> out;
+    for (auto& [seq, info] : all) out.push_back(std::move(info));
     return out;
 }
 
 int System::exit_code(const std::string& module) const {
-    int code = -1;
-    for (const auto& t : task_list)
-        if (t->ended && t->module && t->module->name == upper(module)) code = t->exit_code;
-    return code;
+    for (auto it = history.rbegin(); it != history.rend(); ++it)
+        if (it->module == upper(module)) return it->exit_code;
+    return -1;
 }
 
 std::vector<MSG> System::queue(HTASK task) const {
     for (const auto& t : task_list)
-        if (t->htask == task && !t->ended) return {t->posted.begin(), t->posted.end()};
+        if (t->htask == task) return {t->posted.begin(), t->posted.end()};
     return {};
 }
 
@@ -117,7 +128,7 @@ std::vector<ModuleInfo> System::modules() const {
     }
     std::map<std::string, int> instances;
     for (const auto& t : task_list)
-        if (!t->ended && t->module) ++instances[t->module->name];
+        if (t->module) ++instances[t->module->name];
     for (const auto& [name, n] : instances) {
         ModuleInfo info;
         info.name = name;

@@ -112,8 +112,9 @@ public:
     virtual HWND active() const = 0;
     virtual CaretInfo caret() const = 0;
 
-    virtual std::vector<TaskInfo> tasks() const = 0;  // ended ones too, in start order
-    // Exit code of the last ended task of `module`, -1 when none ended.
+    // The live tasks and the last 64 ended ones, in start order.
+    virtual std::vector<TaskInfo> tasks() const = 0;
+    // Exit code of the last ended task of `module` among those, -1 when none.
     virtual int exit_code(const std::string& module) const = 0;
     virtual std::vector<MSG> queue(HTASK task) const = 0;  // posted, oldest first
 

@@ -56,6 +56,7 @@ enum class Wait { none, yield, message, reply, child };
 
 struct Task {
     HTASK htask = 0;  // its PSP
+    uint64_t seq = 0;  // start order
     const RegisteredModule* module = nullptr;
     sim::Instance* instance = nullptr;
     HINSTANCE prev = 0;
@@ -88,6 +89,23 @@ struct Task {
     bool killed = false;
     bool ended = false;
     int exit_code = -1;
+    int pinned = 0;  // host frames of other tasks that hold it across a yield
+};
+
+// Keeps a task's record while a frame waits on it (it may end meanwhile).
+class TaskPin {
+public:
+    explicit TaskPin(Task* t) : t_(t) {
+        if (t_) ++t_->pinned;
+    }
+    ~TaskPin() {
+        if (t_) --t_->pinned;
+    }
+    TaskPin(const TaskPin&) = delete;
+    TaskPin& operator=(const TaskPin&) = delete;
+
+private:
+    Task* t_;
 };
 
 struct WindowClass {
@@ -141,6 +159,15 @@ struct KeyEvent {
 
 constexpr size_t INPUT_QUEUE_CAPACITY = 120;
 
+// What stays of an ended task: its exit code, for the host's view.
+struct EndedTask {
+    uint64_t seq = 0;
+    HTASK htask = 0;
+    std::string module;
+    int exit_code = -1;
+};
+constexpr size_t ENDED_TASKS_KEPT = 64;
+
 class System final : public Session {
 public:
     explicit System(sim::Machine& m) : m(m) {}
@@ -176,7 +203,12 @@ public:
     sim::Clock start_clock = 0;
     uint16_t win_psp = 0;  // WIN's own process: parent of every task
 
-    std::vector<std::unique_ptr<Task>> task_list;  // start order; ended ones stay for their exit codes
+    std::vector<std::unique_ptr<Task>> task_list;  // the live tasks, in start order
+    // Ended tasks not yet released: the scheduler's own frames or a pin may
+    // still hold them. The history keeps the last ones' exit codes.
+    std::vector<std::unique_ptr<Task>> ended_tasks;
+    std::deque<EndedTask> history;
+    uint64_t next_task_seq = 1;
     Task* current = nullptr;                       // the task running now; null: the scheduler
     std::deque<Task*> directed;                    // to run next, before round robin
     size_t round_robin = 0;
@@ -191,6 +223,7 @@ public:
 
     std::vector<Hook> hook_chain;  // newest first
     int hook_walks = 0;
+    int hook_tombstones = 0;  // removed hooks still in the chain
     HHOOK next_hook_id = 0x48480001;
     std::vector<std::string> atoms;  // RegisterWindowMessage: C000h + index
 
@@ -211,7 +244,13 @@ public:
     Faults faults_;
 };
 
-System& system_of(sim::Machine& m);
+// The machine's session, made on first use (out of line); found inline, as
+// every call of the substitute asks for it.
+System& new_system(sim::Machine& m);
+inline System& system_of(sim::Machine& m) {
+    if (void* s = m.windows_session.get()) return *static_cast<System*>(s);
+    return new_system(m);
+}
 inline System& sys() { return system_of(sim::Machine::current()); }
 
 // ---- tasks and the scheduler (tasks.cpp)
@@ -220,6 +259,7 @@ int create_task(System& s, const RegisteredModule& mod, const std::string& path,
                 Task*& out);
 void run_task(System& s, Task& t);  // on the CPU fiber: until it yields or ends
 void end_task(System& s, Task& t);
+void release_ended_tasks(System& s);  // only where no host frame holds a task
 bool scheduler_turn(System& s);     // runs one runnable task; false when none is
 // A yield point of the running task (or one scheduler turn when the scheduler itself waits).
 void wait_point(System& s, Wait w);
@@ -249,9 +289,11 @@ bool paint_pending(System& s, Task& t);
 bool timer_due(System& s, Task& t);
 bool has_message_for(System& s, Task& t);  // what its GetMessage waits for is there
 void serve_sent(System& s, Task& t);
+void answer(System& s, SentMessage& sm, LRESULT result);  // its sender may go on
 
 // ---- hooks (hooks.cpp)
-void call_getmessage_hooks(System& s, pc::FarPtr msg);
+// wParam: the PM_* flags of the retrieval (PM_REMOVE for GetMessage).
+void call_getmessage_hooks(System& s, pc::FarPtr msg, UINT flags);
 void drop_hooks_of(System& s, sim::Instance* owner, bool count);
 void purge_hooks(System& s);
 
@@ -265,6 +307,9 @@ UINT win_exec(System& s, const std::string& command_line, INT show);
 // ---- keyboard (keyboard.cpp)
 void keyboard_interrupt(pc::Regs& r);  // the protected-mode INT 09h handler
 void update_key_state(System& s, const KeyEvent& e);
+// At the start and after a DOS session: the key state as the BIOS shift flags
+// say, nothing else held.
+void key_state_from_bios(System& s);
 bool translate_key(System& s, UINT vk, bool sys_key, MSG& out);
 
 }  // namespace win16

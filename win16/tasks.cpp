@@ -1,5 +1,7 @@
 // Tasks: module instances on fibers of their own, and the scheduler that
 // switches between them at their yield points only.
+#include <algorithm>
+
 #include "pc/memory.h"
 #include "sim/dos/dos.h"
 #include "win16/system.h"
@@ -94,10 +96,11 @@ int create_task(System& s, const RegisteredModule& mod, const std::string& path,
 
     auto t = std::make_unique<Task>();
     t->htask = inst->psp;
+    t->seq = s.next_task_seq++;
     t->module = &mod;
     t->instance = inst;
     for (const auto& other : s.task_list)
-        if (!other->ended && other->module == &mod) t->prev = other->instance->data_seg;
+        if (other->module == &mod) t->prev = other->instance->data_seg;
     t->path = path;
     t->tail = cut;
     t->show = INT(show);
@@ -149,7 +152,10 @@ void run_task(System& s, Task& t) {
 void end_task(System& s, Task& t) {
     t.ended = true;
     destroy_windows_of(s, t);
-    for (SentMessage* sm : t.sent) sm->done = true;  // their senders get 0
+    // What it was serving and what waits for it: their senders get 0.
+    for (SentMessage* sm = t.serving; sm; sm = sm->outer) answer(s, *sm, 0);
+    t.serving = nullptr;
+    for (SentMessage* sm : t.sent) answer(s, *sm, 0);
     t.sent.clear();
     t.posted.clear();
     t.timers.clear();
@@ -164,6 +170,22 @@ void end_task(System& s, Task& t) {
     s.dirty_ = true;
     if (desktop_hooks().task_ended) desktop_hooks().task_ended(t.module->name, t.exit_code);
     t.fiber.reset();  // finished: its stack can go
+    for (const auto& other : s.task_list)
+        if (other->starter == &t) other->starter = nullptr;
+    s.history.push_back(EndedTask{t.seq, t.htask, t.module->name, t.exit_code});
+    if (s.history.size() > ENDED_TASKS_KEPT) s.history.pop_front();
+    auto it = std::find_if(s.task_list.begin(), s.task_list.end(), [&](const auto& p) { return p.get() == &t; });
+    if (it == s.task_list.end()) return;
+    size_t at = size_t(it - s.task_list.begin());
+    s.ended_tasks.push_back(std::move(*it));
+    s.task_list.erase(it);
+    if (s.round_robin > at) --s.round_robin;
+}
+
+void release_ended_tasks(System& s) {
+    if (s.ended_tasks.empty()) return;
+    std::erase_if(s.directed, [](const Task* t) { return t->ended && t->pinned == 0; });
+    std::erase_if(s.ended_tasks, [](const auto& t) { return t->pinned == 0; });
 }
 
 bool scheduler_turn(System& s) {
@@ -192,9 +214,8 @@ void wait_point(System& s, Wait w) {
 }
 
 void kill_tasks(System& s) {
-    for (size_t i = 0; i < s.task_list.size(); ++i) {
-        Task& t = *s.task_list[i];
-        if (t.ended || !t.fiber) continue;
+    while (!s.task_list.empty()) {  // an ended task leaves the list
+        Task& t = *s.task_list.front();
         t.killed = true;
         while (!t.ended) run_task(s, t);
     }

@@ -75,6 +75,14 @@ void activate(System& s, HWND h) {
     }
 }
 
+// A window that goes (destroyed or hidden) with the focus inside it gives the
+// focus to its parent; a top-level one leaves it to the next activation.
+void focus_leaves(System& s, HWND going) {
+    if (!s.focus_ || !is_inside(s, s.focus_, going)) return;
+    Window* w = find(s, going);
+    set_focus_to(s, w && !is_top_level(*w) && find(s, w->parent) ? w->parent : 0);
+}
+
 void activate_next(System& s, HWND leaving) {
     HWND next = next_activatable(s, leaving);
     if (next) {
@@ -201,7 +209,7 @@ BOOL DestroyWindow(HWND hwnd) {
     Window* w = find(s, hwnd);
     if (!w) return FALSE;
     bool was_active = top_level_of(s, s.active_) == hwnd;
-    if (s.focus_ && is_inside(s, s.focus_, hwnd)) set_focus_to(s, 0);
+    focus_leaves(s, hwnd);
     send_destroy(s, hwnd);
     // Its task may have ended meanwhile (WM_DESTROY, WM_QUIT), taking the window along.
     if (Window* w = find(s, hwnd)) {
@@ -224,7 +232,7 @@ BOOL ShowWindow(HWND hwnd, INT nCmdShow) {
     switch (nCmdShow) {
         case SW_HIDE:
             w->visible = false;
-            if (s.focus_ && is_inside(s, s.focus_, hwnd)) set_focus_to(s, 0);
+            focus_leaves(s, hwnd);
             if (top && s.active_ == hwnd) activate_next(s, hwnd);
             break;
         case SW_SHOWMINIMIZED:

@@ -16,6 +16,8 @@ namespace {
 
 void reset(System& s) {
     s.task_list.clear();
+    s.ended_tasks.clear();
+    s.history.clear();
     s.current = nullptr;
     s.directed.clear();
     s.round_robin = 0;
@@ -26,6 +28,7 @@ void reset(System& s) {
     s.classes.clear();
     s.hook_chain.clear();
     s.hook_walks = 0;
+    s.hook_tombstones = 0;
     s.atoms.clear();
     s.libraries.clear();
     s.unlocks.clear();
@@ -60,6 +63,7 @@ void run_dos_session(System& s, const std::string& program, const std::string& t
         pc::dos_exec(run.c_str(), dos_tail.c_str());
     }
     install_protected_mode(s);
+    key_state_from_bios(s);
     s.dirty_ = true;
 }
 
@@ -73,6 +77,7 @@ void serve_requests(System& s) {
 
 void session_loop(System& s) {
     while (!s.exit_requested) {
+        release_ended_tasks(s);
         serve_requests(s);
         if (s.exit_requested) break;
         if (scheduler_turn(s)) continue;
@@ -96,8 +101,10 @@ void end_session(System& s) {
     for (HWND h : tops)
         if (find(s, h)) send_to(s, h, WM_ENDSESSION, TRUE, 0);
     kill_tasks(s);
+    release_ended_tasks(s);
     free_all_libraries(s);
     s.hook_chain.clear();
+    s.hook_tombstones = 0;
     remove_protected_mode(s);
     s.running_ = false;
     s.m.windows_running = false;
@@ -133,6 +140,7 @@ int win_main() {
     s.win_psp = pc::dos_get_psp();
     s.start_clock = m.now();
     pc::set_bda_word(pc::BDA_KBD_HEAD, pc::bda_word(pc::BDA_KBD_TAIL));
+    key_state_from_bios(s);  // locks switched on at the prompt stay on
     s.running_ = true;
     install_protected_mode(s);
 

@@ -2,6 +2,7 @@
 // with a message number of its own; whenever any task retrieves the
 // registered message "OTHERWINDOWDESTROYED" from its queue, every registered
 // window is posted its own message.
+#include "pc/memory.h"
 #include "pc/program.h"
 #include "windows/images.h"
 #include "windows/libentry.h"
@@ -47,7 +48,7 @@ void announce(const MsghDll& g) {
 DWORD NINSHK(INT code, WPARAM wParam, LPSTR lpMsg) {
     MsghDll& g = data();
     pc::FarPtr chain = pc::far_of(&g.hNiHook);
-    if (code >= 0 && g.uMsgOtherDestroyed != 0 && read_msg(lpMsg).message == g.uMsgOtherDestroyed) announce(g);
+    if (code >= 0 && g.uMsgOtherDestroyed != 0 && pc::peekw(lpMsg.seg, uint16_t(lpMsg.off + MSG_MESSAGE)) == g.uMsgOtherDestroyed) announce(g);
     return DefHookProc(code, wParam, LPARAM(far_to_dword(lpMsg)), chain);
 }
 

@@ -1,13 +1,16 @@
 #include "app/lib/dosbox_script.h"
 
 #include <cctype>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 #include "app/lib/script_words.h"
+#include "app/lib/x_session.h"
 #include "sim/keyboard/input.h"
 #include "sim/keyboard/keychord.h"
 
@@ -19,25 +22,21 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto EXPECT_LIMIT = 10s;       // for a screen, file or exit code to come true
-constexpr auto IDLE_QUIET = 800ms;       // no new screen for this long: the machine is idle
-constexpr auto IDLE_LIMIT = 60s;
+// Waits are measured by the PC's clock (the BIOS ticks SCRDUMP reports), so
+// that they hold on a busy host, where DOSBox runs slower than real time.
+constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
+constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
+constexpr uint32_t EXPECT_TICKS = 182;   // 10 s of the PC's time for a screen, file or exit code to come true
+constexpr uint32_t IDLE_TICKS = 15;      // the screen unchanged this long (and IDLE_QUIET): the machine is idle
+constexpr auto IDLE_QUIET = 800ms;
+constexpr uint32_t IDLE_LIMIT_TICKS = 1092;  // 60 s
+constexpr uint32_t TYPED_TICKS = 2;      // the PC's time a few typed keys are given before the next ones
+constexpr size_t KEYS_AT_ONCE = 4;       // DOSBox's keyboard buffer takes 16 keys; stay well within it
+constexpr auto STUCK_LIMIT = 60s;        // the PC's clock standing still this long: DOSBox hangs
 constexpr auto POLL = 50ms;
 
+uint32_t ticks_between(uint32_t from, uint32_t to) { return to >= from ? to - from : to + TICKS_PER_DAY - from; }
 
-// The xdotool name of a chord: its keys joined with '+'.
-std::string chord_name(const sim::KeyChord& chord) {
-    std::string name;
-    for (int i = 0; i < chord.count; ++i) {
-        const sim::KeyCode& k = chord.keys[i];
-        std::string one = k.special == sim::KeyCode::PAUSE ? "Pause"
-                          : k.special == sim::KeyCode::PRINT_SCREEN ? "Print"
-                                                                    : x_key_name(k.make, k.extended);
-        if (one.empty()) return {};
-        name += (name.empty() ? "" : "+") + one;
-    }
-    return name;
-}
 
 bool screen_has(const DosboxScreen& s, std::string_view text) {
     for (const auto& row : s.rows)
@@ -53,7 +52,7 @@ std::string DosboxScriptRunner::run_line(std::string_view line) {
     std::string command = lower(first_word(rest));
     if (command == "run") {
         if (std::string e = type(rest); !e.empty()) return e;
-        if (std::string e = session_.press({"Return"}); !e.empty()) return e;
+        if (std::string e = press_paced({"Return"}); !e.empty()) return e;
         return idle();
     }
     if (command == "type") return type(rest);
@@ -75,23 +74,26 @@ std::string DosboxScriptRunner::run_line(std::string_view line) {
 
 std::string DosboxScriptRunner::type(std::string_view text) {
     std::vector<std::string> keys;
-    for (char c : text) {
-        uint8_t make = 0;
-        bool shift = false;
-        if (!sim::key_for_char(c, make, shift)) return "cannot type " + in_quotes(text) + " (a character without a key)";
-        keys.push_back((shift ? "shift+" : "") + x_key_name(make, false));
+    if (std::string e = x_keys_for_text(text, keys); !e.empty()) return e;
+    return press_paced(keys);
+}
+
+// A few keys at a time, each group given some of the PC's time, so that a
+// DOSBox that runs slow never finds more keys waiting than it holds.
+std::string DosboxScriptRunner::press_paced(const std::vector<std::string>& keys) {
+    for (size_t at = 0; at < keys.size(); at += KEYS_AT_ONCE) {
+        std::vector<std::string> some(keys.begin() + long(at), keys.begin() + long(std::min(keys.size(), at + KEYS_AT_ONCE)));
+        if (std::string e = session_.press(some); !e.empty()) return e;
+        if (std::string e = wait_ticks(TYPED_TICKS); !e.empty()) return e;
     }
-    return session_.press(keys);
+    return {};
 }
 
 std::string DosboxScriptRunner::key(std::string_view chord_text) {
     if (chord_text.empty()) return "key needs a key, for example key alt+F7";
-    sim::KeyChord chord;
-    std::string error;
-    if (sim::parse_key_spec(chord_text, chord, &error) != 0) return "bad key " + in_quotes(chord_text) + ": " + error;
-    std::string name = chord_name(chord);
-    if (name.empty()) return "no X key for " + in_quotes(chord_text);
-    return session_.press({name});
+    std::string name;
+    if (std::string e = x_key_for_chord(chord_text, name); !e.empty()) return e;
+    return press_paced({name});
 }
 
 std::string scan_code_keys(std::string_view hex, std::vector<std::string>& keys) {
@@ -132,26 +134,65 @@ std::string DosboxScriptRunner::wait(std::string_view amount) {
     else if (unit == "s") ms = std::chrono::seconds(n);
     else if (unit == "ticks" || unit == "tick") ms = std::chrono::milliseconds(n * 55);
     else return "unknown unit " + in_quotes(unit) + " (ms, s or ticks)";
-    std::this_thread::sleep_for(ms);
-    return {};
+    uint32_t ticks = uint32_t(double(ms.count()) * TICKS_PER_SECOND / 1000.0 + 0.5);
+    if (ticks < 2) {  // below the clock's grain: our time
+        std::this_thread::sleep_for(ms);
+        return {};
+    }
+    return wait_ticks(ticks);
 }
 
-// Idle: the screen has not changed for a while.
-std::string DosboxScriptRunner::idle() {
-    DosboxScreen s;
-    latest(s);
-    unsigned seen = s.sequence;
-    auto quiet_since = Clock::now(), until = quiet_since + IDLE_LIMIT;
-    while (Clock::now() < until) {
+// Polls the screen until `done` holds for it or `limit` ticks of the PC's
+// time have passed; false then, or when the PC's clock stood still.
+std::string DosboxScriptRunner::poll(uint32_t limit, const std::function<bool(const DosboxScreen&)>& done,
+                                     DosboxScreen& s) {
+    if (!latest(s)) return "no screen";
+    uint32_t start = s.ticks, last = s.ticks;
+    auto moved = Clock::now();
+    for (;;) {
+        if (done(s)) return {};
+        if (ticks_between(start, s.ticks) >= limit) return "timed out";
         std::this_thread::sleep_for(POLL);
-        if (latest(s) && s.sequence != seen) {
-            seen = s.sequence;
-            quiet_since = Clock::now();
-        } else if (Clock::now() - quiet_since >= IDLE_QUIET) {
-            return {};
+        if (!latest(s)) continue;
+        if (s.ticks != last) {
+            last = s.ticks;
+            moved = Clock::now();
+        } else if (Clock::now() - moved > STUCK_LIMIT) {
+            return "the PC's clock stood still for 60 s: DOSBox hangs";
         }
     }
-    return "DOSBox did not become idle within 60 s";
+}
+
+std::string DosboxScriptRunner::wait_ticks(uint32_t ticks) {
+    DosboxScreen s;
+    uint32_t start = 0;
+    bool first = true;
+    std::string e = poll(ticks, [&](const DosboxScreen& now) {
+        if (first) start = now.ticks, first = false;
+        return ticks_between(start, now.ticks) >= ticks;
+    }, s);
+    return e == "timed out" ? "" : e;
+}
+
+// Idle: the screen has not changed for a while of the PC's time and of ours.
+std::string DosboxScriptRunner::idle() {
+    DosboxScreen s;
+    std::vector<std::string> seen;
+    int seen_exit = -1;
+    uint32_t since = 0;
+    auto quiet_since = Clock::now();
+    std::string e = poll(IDLE_LIMIT_TICKS, [&](const DosboxScreen& now) {
+        if (now.rows != seen || now.exit_code != seen_exit) {
+            seen = now.rows;
+            seen_exit = now.exit_code;
+            since = now.ticks;
+            quiet_since = Clock::now();
+            return false;
+        }
+        return ticks_between(since, now.ticks) >= IDLE_TICKS && Clock::now() - quiet_since >= IDLE_QUIET;
+    }, s);
+    if (e == "timed out") return "DOSBox did not become idle within 60 s of its time";
+    return e;
 }
 
 bool DosboxScriptRunner::latest(DosboxScreen& s) const {
@@ -170,9 +211,10 @@ std::string DosboxScriptRunner::expect(std::string_view rest) {
         if (rest.empty() || !std::isdigit(static_cast<unsigned char>(rest[0]))) return "expect errorlevel needs a number";
         int want = std::stoi(std::string(rest));
         DosboxScreen s;
-        for (auto until = Clock::now() + EXPECT_LIMIT; Clock::now() < until; std::this_thread::sleep_for(POLL))
-            if (latest(s) && s.exit_code == want) return {};
-        return "expect errorlevel " + std::string(rest) + ": it is " + std::to_string(s.exit_code);
+        std::string e = poll(EXPECT_TICKS, [want](const DosboxScreen& now) { return now.exit_code == want; }, s);
+        if (e.empty()) return {};
+        return "expect errorlevel " + std::string(rest) + ": it is " + std::to_string(s.exit_code) +
+               (e == "timed out" ? "" : " (" + e + ")");
     }
     if (what == "file" || what == "nofile") return expect_file(rest, what == "file");
     return "unknown expectation " + in_quotes(what) + " (screen, noscreen, errorlevel, file, nofile)";
@@ -182,9 +224,10 @@ std::string DosboxScriptRunner::expect_screen(std::string_view text, bool presen
     std::string command = std::string("expect ") + (present ? "screen " : "noscreen ") + in_quotes(text);
     if (text.empty()) return command + ": no text given";
     DosboxScreen s;
-    for (auto until = Clock::now() + EXPECT_LIMIT; Clock::now() < until; std::this_thread::sleep_for(POLL))
-        if (latest(s) && screen_has(s, text) == present) return {};
-    std::string why = command + (present ? ": not on the screen" : ": on the screen") + "; the screen shows:";
+    std::string e = poll(EXPECT_TICKS, [&](const DosboxScreen& now) { return screen_has(now, text) == present; }, s);
+    if (e.empty()) return {};
+    std::string why = command + (present ? ": not on the screen" : ": on the screen") +
+                      (e == "timed out" ? "" : " (" + e + ")") + "; the screen shows:";
     for (const auto& row : s.rows) why += "\n|" + std::string(trim(row).empty() ? "" : row);
     return why;
 }
@@ -214,11 +257,13 @@ fs::path DosboxScriptRunner::host_path(std::string_view dos_path) const {
 std::string DosboxScriptRunner::expect_file(std::string_view dos_path, bool present) {
     std::string command = std::string("expect ") + (present ? "file " : "nofile ") + std::string(dos_path);
     if (dos_path.empty()) return command + " needs a DOS path";
-    for (auto until = Clock::now() + EXPECT_LIMIT; Clock::now() < until; std::this_thread::sleep_for(POLL)) {
+    DosboxScreen s;
+    std::string e = poll(EXPECT_TICKS, [&](const DosboxScreen&) {
         std::error_code ec;
-        if (fs::exists(host_path(dos_path), ec) == present) return {};
-    }
-    return command + ": the file " + (present ? "does not exist" : "exists");
+        return fs::exists(host_path(dos_path), ec) == present;
+    }, s);
+    if (e.empty()) return {};
+    return command + ": the file " + (present ? "does not exist" : "exists") + (e == "timed out" ? "" : " (" + e + ")");
 }
 
 int DosboxScriptRunner::run_script(std::istream& in, const std::string& name, std::ostream& err) {

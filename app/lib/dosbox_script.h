@@ -1,8 +1,12 @@
 // Scenario scripts (the language of qmpc --script) run on real DOS programs in
-// DOSBox. Time is real there: `wait` sleeps, and expectations about the screen,
-// files and ERRORLEVEL are given a few seconds to come true.
+// DOSBox. Time is the PC's own there (its BIOS ticks, as SCRDUMP reports
+// them): `wait` lasts that long of it, and expectations about the screen, files
+// and ERRORLEVEL are given ten seconds of it to come true, so a busy host only
+// makes a script take longer.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -32,6 +36,9 @@ private:
     std::string scan_codes(std::string_view hex, bool down);
     std::string wait(std::string_view amount);
     std::string idle();
+    std::string poll(uint32_t limit, const std::function<bool(const DosboxScreen&)>& done, DosboxScreen& s);
+    std::string wait_ticks(uint32_t ticks);
+    std::string press_paced(const std::vector<std::string>& keys);
     std::string expect(std::string_view rest);
     std::string expect_screen(std::string_view text, bool present);
     std::string expect_file(std::string_view dos_path, bool present);

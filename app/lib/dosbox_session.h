@@ -2,6 +2,7 @@
 // through the resident screen reader SCRDUMP, which writes the text screen and
 // the last exit code to drive D: (a work folder of the session).
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -23,6 +24,7 @@ struct DosboxSetup {
 struct DosboxScreen {
     unsigned sequence = 0;
     int exit_code = 0;
+    uint32_t ticks = 0;             // the BIOS tick count when it was written: the PC's own clock
     std::vector<std::string> rows;  // characters only, as UTF-8
 };
 
@@ -45,6 +47,8 @@ public:
 
 private:
     std::string xdotool(const std::vector<std::string>& args, std::string* output = nullptr);
+    std::string focus();
+    std::string start_once(const std::filesystem::path& log);
 
     std::string display_;
     std::string window_id_;
@@ -52,8 +56,5 @@ private:
     pid_t dosbox_ = -1;
     DosboxSetup setup_;
 };
-
-// The X key name of a PC key by its set-1 make code; "" when there is none.
-std::string x_key_name(unsigned char make, bool extended);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/lib/qmfile_build.h"
 #include "app/lib/qmfile_codetab.h"
 #include "app/lib/qmfile_dump.h"
+#include "app/lib/qmfile_keys.h"
 #include "app/lib/qmfile_texts.h"
 #include "app/lib/qmfile_users.h"
 
@@ -28,7 +29,10 @@ const char* const USAGE =
     "      remove every record of that user\n"
     "  qmfile build TEXT OUT\n"
     "      build a settings file from the text qmfile dump showed of it (the\n"
-    "      same bytes again), for settings kept and reviewed as text\n"
+    "      same bytes again), for settings kept and reviewed as text; key words\n"
+    "      may be written as codes (1E61h) or as names (q, Ctrl+L, F12)\n"
+    "  qmfile keys\n"
+    "      list the key names that build takes, with their key words\n"
     "  qmfile texts SOURCE OUT\n"
     "      build the text file from its source\n"
     "  qmfile codetab SOURCE OUT\n"
@@ -125,6 +129,13 @@ int deluser_command(const std::vector<std::string>& a, Io& io) {
     return EXIT_OK;
 }
 
+int keys_command(const std::vector<std::string>& a, Io& io) {
+    if (a.size() != 1) return usage(io, "keys takes nothing after it");
+    io.out << "key names and the BIOS keystroke words they stand for (scan code, character)\n";
+    for (const auto& [name, word] : key_word_names()) io.out << "  " << hex(word, 4) << "h  " << name << "\n";
+    return EXIT_OK;
+}
+
 template <class Compile>
 int build_command(const std::vector<std::string>& a, Io& io, Compile compile) {
     if (a.size() != 3) return usage(io, a[0] + " takes a source and an output file");
@@ -151,6 +162,7 @@ int run(const std::vector<std::string>& args, Io& io, const char* version) {
         return EXIT_OK;
     }
     if (command == "dump") return dump_command(args, io);
+    if (command == "keys") return keys_command(args, io);
     if (command == "adduser") return adduser_command(args, io);
     if (command == "deluser") return deluser_command(args, io);
     if (command == "texts") return build_command(args, io, compile_texts);

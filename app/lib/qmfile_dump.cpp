@@ -96,14 +96,23 @@ void filter(Cursor& c, std::ostream& out) {
         out << "    " << scan_text(uint8_t(scans[i]), stats[i]) << "  " << shift_word_text(stats[i]) << "\n";
 }
 
+// Notes for values the system never writes, so that build gives them back.
+std::string flag_note(uint16_t flag) { return flag == 1 ? "" : " (flag " + std::to_string(flag) + ")"; }
+std::string scan_word_note(uint16_t scan) { return scan >> 8 ? " (scan word " + hex(scan, 4) + "h)" : ""; }
+
 void hotkey(Cursor& c, std::ostream& out) {
     uint16_t flag = c.word("the lock hot key section");
     if (c.failed()) return;
     if (flag == 0) return void(out << "lock hot key: absent\n");
     uint16_t scan = c.word("the lock hot key"), stat = c.word("the lock hot key");
     if (c.failed()) return;
-    if (int16_t(scan) == -1) return void(out << "lock hot key: present, none set\n");
-    out << "lock hot key: " << scan_text(uint8_t(scan), stat) << "  " << shift_word_text(stat) << "\n";
+    if (scan == 0xFFFF) {
+        out << "lock hot key: present, none set";
+        if (stat) out << " (shift word " << hex(stat, 4) << "h)";
+        return void(out << flag_note(flag) << "\n");
+    }
+    out << "lock hot key: " << scan_text(uint8_t(scan), stat) << "  " << shift_word_text(stat) << scan_word_note(scan)
+        << flag_note(flag) << "\n";
 }
 
 void mouse(Cursor& c, std::ostream& out) {
@@ -112,7 +121,8 @@ void mouse(Cursor& c, std::ostream& out) {
     if (flag == 0) return void(out << "mouse: absent\n");
     uint16_t value = c.word("the mouse value");
     if (!c.failed())
-        out << "mouse: " << value << (value ? " (switched off while the keyboard is locked)" : " (stays on)") << "\n";
+        out << "mouse: " << value << (value ? " (switched off while the keyboard is locked)" : " (stays on)")
+            << flag_note(flag) << "\n";
 }
 
 void key_list(Cursor& c, const char* title, std::ostream& out) {
@@ -135,17 +145,21 @@ void reassignments(Cursor& c, std::ostream& out) {
         int n = c.count("a reassignment record", COUNT_LIMIT);
         if (c.failed()) return;
         if (scan == 0 && stat == 0 && n == 0) return void(out << "    end of list after " << i << " records\n");
-        out << "  " << scan_text(uint8_t(scan), stat) << "  " << shift_word_text(stat) << ": " << n << " key words\n";
+        out << "  " << scan_text(uint8_t(scan), stat) << "  " << shift_word_text(stat) << ": " << n << " key words"
+            << scan_word_note(scan) << "\n";
         key_words(c, n, "a reassignment record", out);
     }
 }
 
+// The path up to its last byte that is not zero, so that bytes after its
+// terminating zero show (as \x00 and what follows) and come back on build.
 void menu_block(Cursor& c, char which, std::ostream& out) {
     uint16_t flag = c.word("a menu block"), len = c.word("a menu block");
     std::string path = c.bytes(len, "a menu block");
     if (c.failed()) return;
-    path = path.substr(0, path.find('\0'));
-    out << "menu block " << which << ": " << (flag ? "set" : "not set");
+    size_t last = path.find_last_not_of('\0');
+    path.resize(last == std::string::npos ? 0 : last + 1);
+    out << "menu block " << which << ": " << (flag ? "set" : "not set") << (flag ? flag_note(flag) : "");
     if (!path.empty()) out << ", " << quote_bytes(path);
     if (len != up::MENU_PATH_LEN) out << " (length word " << len << ", the system writes 80)";
     out << "\n";
@@ -165,7 +179,9 @@ std::string dump_settings(const std::string& bytes, std::ostream& out) {
     std::string mark = c.bytes(up::END_MARK_SIZE, "the end mark");
     if (c.failed()) return c.error();
     if (std::memcmp(mark.data(), up::END_MARK, up::END_MARK_SIZE) != 0) return "the end mark is " + quote_bytes(mark) + ", not \"@QM$\"";
-    if (c.left()) out << "after the end mark: " << c.left() << " more bytes (not read by the system)\n";
+    if (c.left())
+        out << "after the end mark: " << c.left() << " more bytes (not read by the system), "
+            << quote_bytes(c.bytes(c.left(), "the bytes after the end mark")) << "\n";
     return {};
 }
 

@@ -2,7 +2,10 @@
 // keystroke words.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qmfile {
 
@@ -11,8 +14,21 @@ namespace qmfile {
 std::string key_name(uint8_t scan, uint16_t shift_word = 0);
 // "0802h (left Shift; cares for Shift)".
 std::string shift_word_text(uint16_t shift_word);
-// "1E61h 'a'" or "1C0Dh Enter".
+// "1071h q", "260Ch Ctrl+L" or "8600h F12"; the code alone for a word no key
+// types.
 std::string key_word_text(uint16_t key_word);
+// The name of a BIOS keystroke word: the character it types ("q", "!"), or
+// the key with Shift, Ctrl or Alt ("Ctrl+L", "Shift+Tab", "F12"); "" when no
+// key of a US keyboard types it.
+std::string key_word_name(uint16_t key_word);
+// The word of such a name; every name key_word_name gives is taken, and a few
+// more (a combination that types the same word as a plainer one).
+std::optional<uint16_t> key_word_by_name(const std::string& name);
+// Every name and its word, plainest first.
+const std::vector<std::pair<std::string, uint16_t>>& key_word_names();
+// What earlier dumps wrote beside a key word ("'a'", "Enter", "Keypad 7"),
+// still taken by qmfile build.
+std::string legacy_key_word_label(uint16_t key_word);
 // "1Eh A".
 std::string scan_text(uint8_t scan, uint16_t shift_word = 0);
 

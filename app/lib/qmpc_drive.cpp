@@ -51,14 +51,19 @@ bool write_if_missing(const fs::path& p, const std::string& bytes) {
     return fs::exists(p, ec) || write_file(p, bytes);
 }
 
-// "" when a file can be made in `folder`, else a message that says so.
+// "" when a file can be made in `folder`, else a message that says so. The
+// folder keeps its time: the probe changes nothing in it, and a folder whose
+// time stays old has a listing that DOS can keep for the whole run.
 std::string not_writable_message(const fs::path& folder) {
     fs::path probe = folder / ".qmpc-write-probe";
+    std::error_code ec;
+    auto folder_time = fs::last_write_time(folder, ec);
+    bool had_time = !ec;
     errno = 0;
     bool ok = write_file(probe, "");
     std::string why = errno ? std::strerror(errno) : "the file could not be written";
-    std::error_code ec;
     fs::remove(probe, ec);
+    if (had_time) fs::last_write_time(folder, folder_time, ec);
     if (ok) return "";
     return "the drive folder " + folder.string() + " is not writable (" + why +
            "): the PC writes its files there; make it writable or choose another with --drive";

@@ -57,7 +57,14 @@ std::string ScriptRunner::run_line(std::string_view line) {
     return run_command(command, rest);
 }
 
+// After the first shell ended (EXIT at the top-level prompt) the PC runs no
+// more: its screen is frozen, so no command could test anything there.
+bool ScriptRunner::stopped() { return pc_.finished() && !sim::shell_running(pc_.machine()); }
+
 std::string ScriptRunner::run_command(const std::string& command, std::string_view rest) {
+    if (stopped())
+        return "the PC has stopped (its shell ended with EXIT): " + in_quotes(command) +
+               " would act on a machine that no longer runs";
     if (command == "run") {
         if (std::string e = type(rest); !e.empty()) return e;
         // Keys typed faster than the program takes them overflow the BIOS

@@ -26,6 +26,7 @@ public:
 
 private:
     std::string run_command(const std::string& command, std::string_view rest);
+    bool stopped();
     std::string expect(std::string_view rest);
     std::string expect_screen(std::string_view text, bool present);
     std::string type(std::string_view text);

@@ -10,7 +10,7 @@ void register_qmpc_programs() {
     register_deliverables();
 }
 
-Session::Session(const std::filesystem::path& drive) : pc_(drive) {}
+Session::Session(const std::filesystem::path& drive) : pc_(drive, sim::BiosSetup{}) {}
 
 bool Session::start_shell(sim::Clock limit) {
     if (!pc_.exists("C:\\COMMAND.COM")) return false;

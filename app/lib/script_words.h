@@ -1,5 +1,6 @@
 // The words of a scenario script line, shared by qmpc's and qmdosbox's runners.
 #pragma once
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -31,6 +32,20 @@ int run_lines(std::istream& in, const std::string& name, std::ostream& err, RunL
         }
     }
     return 0;
+}
+
+// Runs the script file `script` (- for standard input) with `runner`
+// (run_script(in, name, err)); 2 and a message naming `program` when it
+// cannot be read.
+template <class Runner>
+int run_script_file(Runner& runner, const std::string& script, const char* program, std::istream& in, std::ostream& err) {
+    if (script == "-") return runner.run_script(in, "-", err);
+    std::ifstream file(script);
+    if (!file) {
+        err << program << ": cannot read " << script << '\n';
+        return 2;
+    }
+    return runner.run_script(file, script, err);
 }
 
 }  // namespace app

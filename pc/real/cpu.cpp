@@ -63,14 +63,6 @@ uint16_t call_as_interrupt(FarPtr target, Regs& r) {
     return result;
 }
 
-void cli() { asm volatile("cli" ::: "memory"); }
-void sti() { asm volatile("sti" ::: "memory"); }
-uint16_t save_flags() {
-    uint16_t f;
-    asm volatile("pushfw\n\tpopw %0" : "=r"(f));
-    return f;
-}
-void restore_flags(uint16_t flags) { asm volatile("pushw %0\n\tpopfw" : : "r"(flags) : "memory", "cc"); }
 
 uint8_t inb(uint16_t port) {
     uint8_t v;

@@ -148,6 +148,13 @@ void dos_keep_resident(uint8_t code, uint16_t paragraphs) {
     // The stack the program started on is free from now on: interrupt
     // entries may use all of it.
     real_entry_top = real::near_offset(real_stack_top);
+    // What the start-up used of it is painted again (up to what this call
+    // and DOS's own entry push), so that only the entries' use shows.
+    constexpr uint16_t CALL_ROOM = 64;
+    uint16_t sp;
+    asm volatile("movw %%sp, %0" : "=r"(sp));
+    for (uint16_t at = real::near_offset(real_stack_bottom); at < uint16_t(sp - CALL_ROOM); ++at)
+        *reinterpret_cast<volatile char*>(uintptr_t(at)) = 0x5A;
     real_int21_final(uint16_t(0x3100 | code), paragraphs);
 }
 

@@ -54,13 +54,22 @@ _start:
         rep movsb
         cld
 2:
-        # The zeroed data and the stack start at zero: the memory may still hold
-        # a program that ran there before.
+        # The zeroed data starts at zero: the memory may still hold a program
+        # that ran there before. The stack is painted with 5Ah, so that how
+        # deep it was ever used can be read from it.
         movw $real_bss_start, %di
-        movw $real_stack_top, %cx
+        movw $real_stack_bottom, %cx
         subw %di, %cx
         xorb %al, %al
         rep stosb
+        movw $real_stack_top, %cx
+        subw %di, %cx
+        movb $0x5A, %al
+        rep stosb
+        movw %cs, %ax
+        movw %ax, real_psp
+        movw %ax, real_code_segment
+        movw %ax, real_entry_ds
         calll real_main                 # never returns
 1:      hlt
         jmp 1b
@@ -69,8 +78,14 @@ _start:
 # Entry i pushes its number (a 32-bit slot that becomes the chaining target)
 # on the interrupted stack and goes to the common part.
         .section .text.real_entry,"ax",@progbits
+# The data segment the entries load (the program's own, which is CS in a
+# one-segment program); the start-up writes it.
+        .globl real_entry_ds
+        .type real_entry_ds, @object
+real_entry_ds: .word 0
         .balign 8
         .globl real_entry_stubs
+        .type real_entry_stubs, @object
 real_entry_stubs:
         .set entry_number, 0
         .rept 16
@@ -90,7 +105,7 @@ real_entry_common:
         pushw %fs
         movw %sp, %bp
         movw %ss, %dx
-        movw %cs, %ax
+        movw %cs:real_entry_ds, %ax
         movw %ax, %ds
         movw %ax, %es
         movw %dx, %fs
@@ -197,7 +212,7 @@ real_far_interrupt:
         pushw %es
         pushw %bp
         pushw %si
-        movw %cs, %si
+        movw %ss, %si                   # the program's own stack, so its data segment
         movw %si, %ds
         movw %si, %es
         movzwl %sp, %esp

@@ -31,6 +31,7 @@ SECTIONS
   .bss (NOLOAD) : ALIGN(4) { real_bss_start = .; *(.bss .bss.*) *(COMMON) }
   .stack (NOLOAD) : ALIGN(16)
   {
+    real_stack_bottom = .;
     . += REAL_STACK_BYTES;
     real_stack_top = .;
   }

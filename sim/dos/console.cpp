@@ -139,21 +139,91 @@ uint16_t echo_width(uint8_t c, uint16_t column) {
     return c < 0x20 ? 2 : 1;
 }
 
+// The line being typed and what it took on the screen.
+struct EditedLine {
+    std::string text;
+    std::vector<uint16_t> widths;
+    uint16_t column;
+};
+
+void erase_last(Machine& m, Echo echo, EditedLine& l) {
+    for (uint16_t i = 0; i < l.widths.back(); ++i) echo(m, BS), echo(m, ' '), echo(m, BS);
+    l.column = uint16_t(l.column - l.widths.back());
+    l.widths.pop_back();
+    l.text.pop_back();
+}
+
+// Adds a character; false (with the bell) when the line is full.
+bool add_char(Machine& m, Echo echo, EditedLine& l, uint16_t max, uint8_t c) {
+    if (l.text.size() + 1 >= max) {
+        echo(m, BEL);
+        return false;
+    }
+    l.widths.push_back(echo_width(c, l.column));
+    l.column = uint16_t(l.column + l.widths.back());
+    l.text += char(c);
+    echo_visible(m, echo, c);
+    return true;
+}
+
+void replace_line(Machine& m, Echo echo, EditedLine& l, uint16_t max, const std::string& with) {
+    while (!l.text.empty()) erase_last(m, echo, l);
+    for (char c : with)
+        if (!add_char(m, echo, l, max, uint8_t(c))) break;
+}
+
+constexpr uint8_t SCAN_F1 = 0x3B, SCAN_F3 = 0x3D, SCAN_UP = 0x48, SCAN_DOWN = 0x50;
+constexpr size_t HISTORY_LINES = 20;
+
+// The editing keys: F1 copies one character of the last line (the
+// template), F3 the rest of it; Up and Down step through the lines entered
+// before, as DOSKEY does. Left and Right leave the line alone.
+void edit_key(Machine& m, Echo echo, EditedLine& l, uint16_t max, uint8_t scan, size_t& recalled) {
+    ConsoleState& con = console(m);
+    const std::string& last = con.template_line;
+    switch (scan) {
+        case SCAN_F1:
+            if (l.text.size() < last.size()) add_char(m, echo, l, max, uint8_t(last[l.text.size()]));
+            return;
+        case SCAN_F3:
+            while (l.text.size() < last.size() && add_char(m, echo, l, max, uint8_t(last[l.text.size()]))) {}
+            return;
+        case SCAN_UP:
+            if (recalled == 0) return;
+            replace_line(m, echo, l, max, con.history[--recalled]);
+            return;
+        case SCAN_DOWN:
+            if (recalled + 1 >= con.history.size()) return;
+            replace_line(m, echo, l, max, con.history[++recalled]);
+            return;
+        default: return;
+    }
+}
+
+void remember_line(ConsoleState& con, const std::string& line) {
+    con.template_line = line;
+    if (line.empty() || (!con.history.empty() && con.history.back() == line)) return;
+    if (con.history.size() == HISTORY_LINES) con.history.erase(con.history.begin());
+    con.history.push_back(line);
+}
+
 // Buffered line input with editing: Backspace erases, Esc starts the line
 // anew, Enter ends it (CR stored, not counted), Ctrl+C or Ctrl+Break gives it
 // up (no break handler is modelled, so the caller gets an empty line). At
 // most `max` - 1 characters fit; a character beyond that rings the bell.
 std::string read_line(Machine& m, uint16_t max, Echo echo) {
-    std::string line;
-    std::vector<uint16_t> widths;
-    uint16_t column = console(m).column;
+    EditedLine l{{}, {}, console(m).column};
+    size_t recalled = console(m).history.size();
     for (;;) {
         bool extended = false;
         uint8_t c = read_byte(m, extended);
-        if (extended) {  // editing keys of the template are not kept
+        if (extended) {
             uint8_t scan = console(m).scan_pending ? read_byte(m, extended) : 0xFF;
-            if (scan == 0) c = CTRL_C;  // Ctrl+Break leaves the key word 0000h
-            else continue;
+            if (scan != 0) {
+                edit_key(m, echo, l, max, scan, recalled);
+                continue;
+            }
+            c = CTRL_C;  // Ctrl+Break leaves the key word 0000h
         }
         switch (c) {
             case CTRL_C:  // the line is given up: ^C and an empty line
@@ -161,38 +231,25 @@ std::string read_line(Machine& m, uint16_t max, Echo echo) {
                 return {};
             case CR:
                 echo(m, CR);
-                return line;
+                remember_line(console(m), l.text);
+                return l.text;
             case BS:
             case 0x7F:
-                if (!line.empty()) {
-                    for (uint16_t i = 0; i < widths.back(); ++i) echo(m, BS), echo(m, ' '), echo(m, BS);
-                    column = uint16_t(column - widths.back());
-                    widths.pop_back();
-                    line.pop_back();
-                }
+                if (!l.text.empty()) erase_last(m, echo, l);
                 continue;
             case ESC:
                 echo(m, '\\');
                 echo(m, CR);
                 echo(m, LF);
-                line.clear();
-                widths.clear();
-                column = 0;
+                l = EditedLine{{}, {}, 0};
                 continue;
             case LF:  // a new screen line within the same input line
                 echo(m, CR);
                 echo(m, LF);
-                column = 0;
+                l.column = 0;
                 continue;
             default:
-                if (line.size() + 1 >= max) {
-                    echo(m, BEL);
-                    continue;
-                }
-                widths.push_back(echo_width(c, column));
-                column = uint16_t(column + widths.back());
-                line += char(c);
-                echo_visible(m, echo, c);
+                add_char(m, echo, l, max, c);
         }
     }
 }

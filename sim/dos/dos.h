@@ -54,6 +54,11 @@ struct Dos {
     uint16_t transfer_top = 0;  // free offset in the transfer segment used by pc/dos calls
     std::string captured_output;  // everything written to the console device, for tests
     FolderCache folders;          // host folder listings of drive C:
+    // Upper memory (off until add_upper_memory): whether the upper block
+    // chain follows the conventional one, and the allocation strategy (58h).
+    bool upper_memory = false;
+    bool upper_linked = false;
+    uint16_t strategy = 0;
     uint16_t year = 1994;  // the DOS date; the time of day is the BIOS tick count
     uint8_t month = 3, day = 15;
 
@@ -64,7 +69,17 @@ struct Dos {
 constexpr uint16_t DOS_INDOS_OFFSET = 0x0010;  // InDOS byte at DOS_SEG:0010h
 constexpr uint16_t FIRST_MCB = 0x0200;
 constexpr uint16_t MEMORY_TOP = 0xA000;  // first paragraph after conventional memory
-constexpr uint16_t TRANSFER_SEG = 0xD000;  // scratch segment outside DOS memory for pc/dos calls
+constexpr uint16_t TRANSFER_SEG = 0xD000;
+// Upper memory as DOS 5 lays it out: a system block at 9FFFh covers the
+// adapter area up to the upper memory block, which ends below the host's
+// entry segment's last part and the BIOS.
+constexpr uint16_t UPPER_COVER_MCB = 0x9FFF;
+constexpr uint16_t UPPER_FIRST_MCB = 0xE100;
+constexpr uint16_t UPPER_TOP = 0xF000;
+// Allocation strategy bits (58h): fit in the low bits, upper memory above.
+constexpr uint16_t STRATEGY_FIT = 0x03;  // 0 first, 1 best, 2 last fit
+constexpr uint16_t STRATEGY_UPPER_ONLY = 0x40;
+constexpr uint16_t STRATEGY_UPPER_FIRST = 0x80;  // scratch segment outside DOS memory for pc/dos calls
 
 // InDOS byte.
 uint8_t& indos(Machine& m);
@@ -99,6 +114,12 @@ int mcb_resize(Machine& m, uint16_t segment, uint16_t paragraphs, uint16_t& larg
 void mcb_free_owned_by(Machine& m, uint16_t psp);
 void mcb_set_owner(Machine& m, uint16_t segment, uint16_t owner, const std::string& name);
 uint16_t mcb_largest_free(Machine& m);
+// Gives the machine an upper memory block of 60 KB, not linked, as DOS 5
+// with DOS=UMB does (the last conventional paragraph becomes the system
+// block's header). Once only, before programs run.
+void add_upper_memory(Machine& m);
+// 58h subfunction 03h: links (true) or unlinks the upper memory chain; false without upper memory.
+bool link_upper_memory(Machine& m, bool link);
 
 // ---- processes (process.cpp)
 // A copy of a program in memory, not started: its block (PSP, environment and

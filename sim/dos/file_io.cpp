@@ -50,10 +50,17 @@ int read_from_file(Machine& m, OpenFile& f, pc::FarPtr dest, uint16_t count, uin
     if (int err = disk_transfer(m, false, count, f.position, dest)) return err;
     uint32_t size = file_size(f);
     if (f.position >= size) return 0;
-    std::vector<uint8_t> bytes(count < size - f.position ? count : size - f.position);
-    ssize_t n = ::pread(f.fd, bytes.data(), bytes.size(), off_t(f.position));
-    if (n < 0) return pc::DOSERR_READ_FAULT;
-    for (ssize_t i = 0; i < n; ++i) m.cpu_write8(far_linear(dest, uint32_t(i)), bytes[size_t(i)]);
+    uint32_t want = count < size - f.position ? count : size - f.position;
+    ssize_t n = 0;
+    if (m.is_plain(pc::linear(dest), want)) {  // straight into memory
+        n = ::pread(f.fd, m.mem.at(pc::linear(dest)), want, off_t(f.position));
+        if (n < 0) return pc::DOSERR_READ_FAULT;
+    } else {
+        std::vector<uint8_t> bytes(want);
+        n = ::pread(f.fd, bytes.data(), bytes.size(), off_t(f.position));
+        if (n < 0) return pc::DOSERR_READ_FAULT;
+        for (ssize_t i = 0; i < n; ++i) m.cpu_write8(far_linear(dest, uint32_t(i)), bytes[size_t(i)]);
+    }
     f.position += uint32_t(n);
     done = uint16_t(n);
     return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pc/types.h"
 
@@ -49,6 +50,8 @@ struct ConsoleState {
     uint8_t pending_scan = 0;
     uint16_t column = 0;        // DOS's own idea of the cursor column, for tab stops
     std::string line;           // the rest of a line read from CON through a handle
+    std::string template_line;  // the line entered last, for F1 and F3
+    std::vector<std::string> history;  // lines entered before, oldest first, for Up and Down
 };
 
 // A directory search: 4Eh stores the slot and its serial in the DTA; 4Fh

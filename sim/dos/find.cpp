@@ -7,6 +7,7 @@
 // deleting or creating files between calls neither skips nor repeats others.
 // The slot holds the directory and the pattern; a DTA whose slot has been
 // reused by other searches meanwhile answers 18.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -55,24 +56,29 @@ bool matches(const std::array<char, 11>& pattern, const Key& name) {
 // Hidden, system and directory entries only when the search asks for them.
 bool wanted(uint8_t search, uint8_t attributes) { return (attributes & SEARCHABLE & ~search) == 0; }
 
-// The first entry after `last` that the search takes.
+// The first entry after `last` that the search takes. The listing is sorted
+// by directory form, so the search starts right after `last`.
 std::optional<Found> next_entry(FolderCache& folders, const SearchSlot& s, const Key& last) {
-    std::optional<Found> best;
-    auto consider = [&](const Key& key, const std::string& name, const fs::path& host, bool dots) {
-        if (!key_less(last, key) || (best && !key_less(key, best->key))) return;
-        if (!matches(s.pattern, entry_form(name))) return;
+    auto take = [&](const Key& key, const std::string& name, const fs::path& host, bool dots) -> std::optional<Found> {
+        if (!matches(s.pattern, dots ? entry_form(name) : key)) return std::nullopt;
         uint8_t attributes = dots ? pc::ATTR_DIRECTORY : entry_attributes(host);
-        if (wanted(s.attributes, attributes)) best = Found{key, name, host, attributes};
+        if (!wanted(s.attributes, attributes)) return std::nullopt;
+        return Found{key, name, host, attributes};
     };
     if (!s.root) {
-        consider(dot_key(1), ".", s.directory, true);
-        consider(dot_key(2), "..", s.directory.parent_path(), true);
+        for (int dots = 1; dots <= 2; ++dots) {
+            Key key = dot_key(dots);
+            if (!key_less(last, key)) continue;
+            auto f = take(key, dots == 1 ? "." : "..", dots == 1 ? s.directory : s.directory.parent_path(), true);
+            if (f) return f;
+        }
     }
-    for (const FolderEntry& e : folder_entries(folders, s.directory)) {
-        if (!valid_83(e.name, false)) continue;  // host names DOS cannot have
-        consider(entry_form(e.name), e.name, e.host, false);
-    }
-    return best;
+    const std::vector<FolderEntry>& entries = folder_listing(folders, s.directory).entries;
+    auto it = std::upper_bound(entries.begin(), entries.end(), last,
+                               [](const Key& k, const FolderEntry& e) { return key_less(k, e.form); });
+    for (; it != entries.end(); ++it)
+        if (auto f = take(it->form, it->name, it->host, false)) return f;
+    return std::nullopt;
 }
 
 void write_found(Machine& m, pc::FarPtr dta, const Found& f) {

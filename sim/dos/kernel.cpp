@@ -1,4 +1,5 @@
 // INT 21h entry and dispatch; vectors, DTA, PSP, InDOS, version, date and time.
+#include "pc/dos.h"
 #include "pc/memory.h"
 #include "sim/boot.h"
 #include "sim/dos/dos.h"
@@ -165,6 +166,28 @@ void allocate(Machine& m, pc::Regs& r) {
     }
 }
 
+// 58h: the allocation strategy (00h get, 01h set) and the upper memory link
+// (02h get, 03h set), as DOS 5 answers them.
+bool valid_strategy(uint16_t s) {
+    return (s & STRATEGY_FIT) <= 2 && (s & ~(STRATEGY_FIT | STRATEGY_UPPER_ONLY | STRATEGY_UPPER_FIRST)) == 0 &&
+           (s & (STRATEGY_UPPER_ONLY | STRATEGY_UPPER_FIRST)) != (STRATEGY_UPPER_ONLY | STRATEGY_UPPER_FIRST);
+}
+void strategy(Machine& m, pc::Regs& r) {
+    Dos& d = *m.dos;
+    switch (r.al()) {
+        case 0x00: r.ax = d.strategy; return dos_ok(r);
+        case 0x01:
+            if (!valid_strategy(r.bx)) return dos_fail(r, pc::DOSERR_FUNCTION);
+            d.strategy = r.bx;
+            return dos_ok(r);
+        case 0x02: r.ax = d.upper_linked ? 1 : 0; return dos_ok(r);
+        case 0x03:
+            if (r.bx > 1 || !link_upper_memory(m, r.bx == 1)) return dos_fail(r, pc::DOSERR_FUNCTION);
+            return dos_ok(r);
+        default: return dos_fail(r, pc::DOSERR_FUNCTION);
+    }
+}
+
 void free_block(Machine& m, pc::Regs& r) {
     int err = mcb_free(m, r.es);
     if (err) dos_fail(r, err);
@@ -240,6 +263,7 @@ void install_dos(Machine& m) {
     d.functions[0x4D] = &child_exit_code;
     d.functions[0x50] = &set_psp;
     d.functions[0x51] = &get_psp;
+    d.functions[0x58] = &strategy;
     d.functions[0x62] = &get_psp;
     register_file_functions(d);
     register_console_functions(d);

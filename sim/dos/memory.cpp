@@ -1,4 +1,5 @@
-// DOS memory blocks: the MCB chain in conventional memory (48h, 49h, 4Ah).
+// DOS memory blocks: the MCB chain in conventional memory and, where the
+// machine has it, upper memory (48h, 49h, 4Ah, the strategy and link of 58h).
 #include <cstring>
 
 #include "pc/dos.h"
@@ -24,17 +25,19 @@ struct Mcb {
     // The paragraph after the block, counted without wrapping at 64 K.
     uint32_t end() const { return uint32_t(seg) + size() + 1; }
     // A header of the chain: its mark, and a block that ends inside memory.
-    bool valid() const { return (type() == 'M' || type() == 'Z') && end() <= MEMORY_TOP; }
+    bool valid() const {
+        return (type() == 'M' || type() == 'Z') && end() <= (machine->dos->upper_memory ? UPPER_TOP : MEMORY_TOP);
+    }
     bool last() const { return type() == 'Z'; }
     uint16_t next_seg() const { return uint16_t(end()); }
     Mcb next() const { return Mcb{*machine, next_seg()}; }
 };
 
-// Walks the chain; returns false when it is broken. Every block visited lies
-// inside conventional memory, and each one lies above the one before.
+// Walks the chain from `first`; returns false when it is broken. Every block
+// visited lies inside memory, and each one lies above the one before.
 template <class F>
-bool walk(Machine& m, F&& visit) {
-    Mcb b{m, FIRST_MCB};
+bool walk(Machine& m, F&& visit, uint16_t first = FIRST_MCB) {
+    Mcb b{m, first};
     for (int guard = 0; guard < 0x10000; ++guard) {
         if (!b.valid()) return false;
         if (!visit(b)) return true;
@@ -42,6 +45,16 @@ bool walk(Machine& m, F&& visit) {
         b = b.next();
     }
     return false;
+}
+
+// Every block, upper memory's too when its chain is not linked.
+template <class F>
+bool walk_all(Machine& m, F&& visit) {
+    bool go_on = true;
+    auto visit_until = [&](Mcb& b) { return go_on = visit(b); };
+    bool intact = walk(m, visit_until);
+    if (intact && go_on && m.dos->upper_memory && !m.dos->upper_linked) intact = walk(m, visit_until, UPPER_COVER_MCB);
+    return intact;
 }
 
 // Joins free blocks that follow `b`; a broken header stops it.
@@ -69,7 +82,7 @@ void split(Mcb& b, uint16_t paragraphs) {
 // The MCB of the block at `segment`, when it is one of the chain.
 bool find_block(Machine& m, uint16_t segment, uint16_t& mcb, int& error) {
     bool found = false;
-    bool intact = walk(m, [&](Mcb& b) {
+    bool intact = walk_all(m, [&](Mcb& b) {
         if (b.seg + 1 == segment) found = true, mcb = b.seg;
         return !found;
     });
@@ -95,24 +108,53 @@ uint16_t mcb_largest_free(Machine& m) {
     return largest;
 }
 
-int mcb_allocate(Machine& m, uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest) {
-    largest = 0;
-    bool done = false;
-    bool intact = walk(m, [&](Mcb& b) {
+namespace {
+
+// The block of `paragraphs` from the free block `b`: its start, or its end for a last fit.
+uint16_t take(Mcb& b, uint16_t paragraphs, uint16_t owner, bool from_end) {
+    if (from_end && b.size() > paragraphs) {
+        uint16_t keep = uint16_t(b.size() - paragraphs - 1);
+        split(b, keep);
+        b = b.next();
+    } else {
+        split(b, paragraphs);
+    }
+    b.set_owner(owner ? owner : 8);
+    return uint16_t(b.seg + 1);
+}
+
+// Searches the chain from `first` by the strategy's fit; 0 when nothing fits.
+uint16_t allocate_from(Machine& m, uint16_t first, uint16_t paragraphs, uint16_t owner, uint16_t& largest, bool& intact) {
+    uint16_t fit = m.dos->strategy & STRATEGY_FIT;
+    uint16_t chosen = 0, chosen_size = 0;
+    intact = walk(m, [&](Mcb& b) {
         if (b.owner() != 0) return true;
         merge_free_after(b);
-        if (b.size() >= paragraphs) {
-            split(b, paragraphs);
-            b.set_owner(owner ? owner : 8);
-            segment = uint16_t(b.seg + 1);
-            done = true;
-            return false;
-        }
-        if (b.size() > largest) largest = b.size();
-        return true;
-    });
+        if (b.size() > largest && b.size() < paragraphs) largest = b.size();
+        if (b.size() < paragraphs) return true;
+        if (chosen == 0 || fit >= 2 || (fit == 1 && b.size() < chosen_size)) chosen = b.seg, chosen_size = b.size();
+        return fit != 0;
+    }, first);
+    if (!intact || chosen == 0) return 0;
+    Mcb b{m, chosen};
+    return take(b, paragraphs, owner, fit >= 2);
+}
+
+}  // namespace
+
+int mcb_allocate(Machine& m, uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest) {
+    largest = 0;
+    bool intact = true;
+    uint16_t strategy = m.dos->strategy;
+    if (m.dos->upper_memory && (strategy & (STRATEGY_UPPER_ONLY | STRATEGY_UPPER_FIRST))) {
+        segment = allocate_from(m, UPPER_COVER_MCB, paragraphs, owner, largest, intact);
+        if (!intact) return pc::DOSERR_MCB_DESTROYED;
+        if (segment) return 0;
+        if (strategy & STRATEGY_UPPER_ONLY) return pc::DOSERR_NO_MEMORY;
+    }
+    segment = allocate_from(m, FIRST_MCB, paragraphs, owner, largest, intact);
     if (!intact) return pc::DOSERR_MCB_DESTROYED;
-    return done ? 0 : pc::DOSERR_NO_MEMORY;
+    return segment ? 0 : pc::DOSERR_NO_MEMORY;
 }
 
 int mcb_free(Machine& m, uint16_t segment) {
@@ -152,7 +194,7 @@ int mcb_resize(Machine& m, uint16_t segment, uint16_t paragraphs, uint16_t& larg
 }
 
 void mcb_free_owned_by(Machine& m, uint16_t psp) {
-    walk(m, [&](Mcb& b) {
+    walk_all(m, [&](Mcb& b) {
         if (b.owner() == psp) b.set_owner(0);
         return true;
     });
@@ -164,6 +206,46 @@ void mcb_set_owner(Machine& m, uint16_t segment, uint16_t owner, const std::stri
     uint8_t* n = m.mem.at(b.seg, 8);
     std::memset(n, 0, 8);
     std::memcpy(n, name.data(), name.size() < 8 ? name.size() : 8);
+}
+
+void add_upper_memory(Machine& m) {
+    if (m.dos->upper_memory) return;
+    uint16_t last = 0;
+    walk(m, [&](Mcb& b) {
+        last = b.seg;
+        return true;
+    });
+    Mcb z{m, last};
+    if (z.end() != MEMORY_TOP || z.size() == 0) return;
+    z.set_size(uint16_t(z.size() - 1));
+    Mcb cover{m, UPPER_COVER_MCB};
+    cover.set_type('M');
+    cover.set_owner(8);
+    cover.set_size(uint16_t(UPPER_FIRST_MCB - UPPER_COVER_MCB - 1));
+    std::memcpy(m.mem.at(cover.seg, 8), "SC\0\0\0\0\0\0", 8);
+    Mcb upper{m, UPPER_FIRST_MCB};
+    upper.set_type('Z');
+    upper.set_owner(0);
+    upper.set_size(uint16_t(UPPER_TOP - UPPER_FIRST_MCB - 1));
+    std::memset(m.mem.at(upper.seg, 5), 0, 11);
+    m.dos->upper_memory = true;
+    m.dos->upper_linked = false;
+}
+
+bool link_upper_memory(Machine& m, bool link) {
+    if (!m.dos->upper_memory) return false;
+    // The last conventional block ends at the system block: its mark says
+    // whether the chain goes on into upper memory.
+    uint16_t last = 0;
+    walk(m, [&](Mcb& b) {
+        last = b.seg;
+        return b.next_seg() != UPPER_COVER_MCB;
+    });
+    Mcb b{m, last};
+    if (b.next_seg() != UPPER_COVER_MCB) return false;
+    b.set_type(link ? 'M' : 'Z');
+    m.dos->upper_linked = link;
+    return true;
 }
 
 }  // namespace sim

@@ -47,18 +47,6 @@ std::vector<std::string> split_components(const std::string& path) {
     return parts;
 }
 
-// The host entry of `dir` whose name equals `name` without regard to case.
-bool find_host_entry(FolderCache& folders, const std::filesystem::path& dir, const std::string& name,
-                     std::filesystem::path& found) {
-    for (const FolderEntry& e : folder_entries(folders, dir)) {
-        if (e.name == name) {
-            found = e.host;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool valid_83(const std::string& name, bool wildcards_ok) {
@@ -122,7 +110,7 @@ ResolvedPath resolve_path(Machine& m, const std::string& dos_path, bool wildcard
         bool last = i + 1 == parts.size();
         out.dos += parts[i] + (last ? "" : "\\");
         std::filesystem::path found;
-        if (find_host_entry(d.folders, host, parts[i], found)) {
+        if (find_dos_name(d.folders, host, parts[i], found)) {
             host = found;
             std::error_code ec;
             if (!last && !std::filesystem::is_directory(host, ec)) {

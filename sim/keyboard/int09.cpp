@@ -176,10 +176,19 @@ void keypad_key(Machine& m, uint8_t make, bool ctrl, bool alt, const KeyWords& k
     store_key(m, numeric && digit ? digit : k.normal);
 }
 
+constexpr uint8_t MAKE_DEL = 0x53;
+constexpr uint16_t BDA_RESET_FLAG = 0x72;
+constexpr uint16_t WARM_BOOT = 0x1234;  // the reset flag of a restart from the keyboard
+
 // A make code of a key that types: Alt before Ctrl before Shift.
 void typing_key(Machine& m, uint8_t make, bool e0) {
     uint8_t f1 = bda(m, pc::BDA_KBD_FLAGS1);
     bool alt = f1 & KF1_ALT, ctrl = f1 & KF1_CTRL;
+    if (ctrl && alt && make == MAKE_DEL) {  // Ctrl+Alt+Del, either Del key
+        m.mem.write16((uint32_t(pc::BDA_SEG) << 4) + BDA_RESET_FLAG, WARM_BOOT);
+        m.request_restart();
+        return;
+    }
     if (e0) {
         grey_key(m, make, ctrl, alt);
         return;
@@ -248,17 +257,17 @@ bool process_byte(Machine& m, uint8_t code) {
 }
 
 // Pause: the BIOS waits inside the interrupt, with the keyboard interrupt free
-// again, until a key ends the pause.
+// again, until a key ends the pause. Each interrupt that began a pause waits
+// in it, as a real BIOS's loop does: a pause begun in code that runs inside an
+// earlier wait (a resident program's window opened from the keyboard
+// interrupt) holds that code too.
 void wait_while_paused(Machine& m) {
-    Keyboard& kb = *m.keyboard;
-    if (kb.pause_waiting || !m.on_cpu()) return;
-    kb.pause_waiting = true;
+    if (!m.on_cpu()) return;
     m.set_interrupts_enabled(true);
     while (bda(m, pc::BDA_KBD_FLAGS2) & KF2_PAUSE) {
         m.note_key_wait();
         m.idle();
     }
-    kb.pause_waiting = false;
 }
 
 void keyboard_interrupt(pc::Regs& r) {

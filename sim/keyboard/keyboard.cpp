@@ -18,11 +18,12 @@ void reset_keyboard_data(Machine& m) {
     m.mem.write16(bda(pc::BDA_KBD_END), pc::BDA_KBD_BUFFER + 32);
     m.mem.write16(bda(pc::BDA_KBD_HEAD), pc::BDA_KBD_BUFFER);
     m.mem.write16(bda(pc::BDA_KBD_TAIL), pc::BDA_KBD_BUFFER);
-    m.mem.write8(bda(pc::BDA_KBD_FLAGS1), 0);
+    uint8_t locks = m.setup.numlock_at_boot ? KF1_NUM : 0;
+    m.mem.write8(bda(pc::BDA_KBD_FLAGS1), locks);
     m.mem.write8(bda(pc::BDA_KBD_FLAGS2), 0);
     m.mem.write8(bda(pc::BDA_ALT_KEYPAD), 0);
     m.mem.write8(bda(pc::BDA_KBD_FLAGS3), KF3_ENHANCED);
-    m.mem.write8(bda(pc::BDA_KBD_LEDS), 0);
+    m.mem.write8(bda(pc::BDA_KBD_LEDS), uint8_t(locks >> 4));
 }
 
 }  // namespace

@@ -51,9 +51,8 @@ struct Keyboard {
     Clock wake_at = NEVER;       // the controller's next scheduled look at the queue
     uint8_t command_pending = 0; // keyboard command (F3h, EDh) waiting for its parameter byte
 
-    // The BIOS: whether a buffer-full beep sounds now, and nesting of the pause wait.
+    // The BIOS: whether a buffer-full beep sounds now.
     Clock beep_until = 0;
-    bool pause_waiting = false;
 };
 
 // Scan-code bytes not yet read by the CPU.

@@ -10,11 +10,12 @@ struct Entry {
 };
 
 constexpr Entry TABLE[] = {
-    {"CALL", cmd_call},   {"CD", cmd_cd},       {"CHDIR", cmd_cd},   {"CLS", cmd_cls},     {"COPY", cmd_copy},
-    {"DEL", cmd_del},     {"DIR", cmd_dir},     {"ECHO", cmd_echo},  {"ERASE", cmd_del},   {"EXIT", cmd_exit},
-    {"GOTO", cmd_goto},   {"IF", cmd_if},       {"MD", cmd_md},      {"MKDIR", cmd_md},    {"PATH", cmd_path},
-    {"PAUSE", cmd_pause}, {"PROMPT", cmd_prompt}, {"RD", cmd_rd},    {"REM", cmd_rem},     {"REN", cmd_ren},
-    {"RENAME", cmd_ren},  {"RMDIR", cmd_rd},    {"SET", cmd_set},    {"SHIFT", cmd_shift}, {"TYPE", cmd_type},
+    {"CALL", cmd_call},   {"CD", cmd_cd},         {"CHDIR", cmd_cd},   {"CLS", cmd_cls},     {"COPY", cmd_copy},
+    {"DEL", cmd_del},     {"DIR", cmd_dir},       {"ECHO", cmd_echo},  {"ERASE", cmd_del},   {"EXIT", cmd_exit},
+    {"FIND", cmd_find},   {"GOTO", cmd_goto},     {"HELP", cmd_help},  {"IF", cmd_if},       {"MD", cmd_md},
+    {"MEM", cmd_mem},     {"MKDIR", cmd_md},      {"MORE", cmd_more},  {"PATH", cmd_path},   {"PAUSE", cmd_pause},
+    {"PROMPT", cmd_prompt}, {"RD", cmd_rd},       {"REM", cmd_rem},    {"REN", cmd_ren},     {"RENAME", cmd_ren},
+    {"RMDIR", cmd_rd},    {"SET", cmd_set},       {"SHIFT", cmd_shift}, {"TYPE", cmd_type},  {"VER", cmd_ver},
 };
 
 }  // namespace

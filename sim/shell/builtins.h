@@ -29,6 +29,13 @@ void cmd_exit(std::string_view tail);
 void cmd_rem(std::string_view tail);
 void cmd_pause(std::string_view tail);
 
+// Filters (filter_commands.cpp) and what the PC holds (info_commands.cpp).
+void cmd_more(std::string_view tail);
+void cmd_find(std::string_view tail);
+void cmd_ver(std::string_view tail);
+void cmd_help(std::string_view tail);
+void cmd_mem(std::string_view tail);
+
 // Batch control (batch_commands.cpp).
 void cmd_if(std::string_view tail);
 void cmd_goto(std::string_view tail);

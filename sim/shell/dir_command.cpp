@@ -1,4 +1,4 @@
-// DIR [pattern] [/W] [/B] [/P]: the directory listing.
+// DIR [pattern] [/W] [/B] [/P]: the directory listing, a screenful at a time with /P.
 #include "pc/dos.h"
 #include "sim/shell/builtins.h"
 #include "sim/shell/output.h"
@@ -13,6 +13,7 @@ struct DirOptions {
     std::string pattern;
     bool wide = false;
     bool bare = false;
+    bool paused = false;
 };
 
 bool parse_options(std::string_view tail, DirOptions& o) {
@@ -20,7 +21,7 @@ bool parse_options(std::string_view tail, DirOptions& o) {
         std::string u = upper(a);
         if (u == "/W") o.wide = true;
         else if (u == "/B") o.bare = true;
-        else if (u == "/P") continue;  // the listing is never paused
+        else if (u == "/P") o.paused = true;
         else if (u[0] == '/') return error_line("Invalid switch - " + u), false;
         else if (o.pattern.empty()) o.pattern = a;
         else return error_line("Too many parameters - " + a), false;
@@ -61,13 +62,13 @@ std::string long_line(const Match& m) {
     return pad_right(base, 8) + " " + pad_right(ext, 3) + size + " " + date_text(m.date) + "  " + time_text(m.time);
 }
 
-void list_wide(const std::vector<Match>& found) {
+void list_wide(const std::vector<Match>& found, Pager& pager) {
     std::string row;
     for (size_t i = 0; i < found.size(); ++i) {
         const Match& m = found[i];
         row += pad_right((m.attr & pc::ATTR_DIRECTORY) ? "[" + m.name + "]" : m.name, 16);
         if (i % 5 == 4 || i + 1 == found.size()) {
-            out_line(trim(row));
+            if (!pager.line(trim(row))) return;
             row.clear();
         }
     }
@@ -80,24 +81,26 @@ void cmd_dir(std::string_view tail) {
     if (!parse_options(tail, o)) return;
     std::string pattern = search_pattern(o.pattern);
     std::vector<Match> found = find_all(pattern, pc::ATTR_DIRECTORY);
+    Pager pager(o.paused, "Press any key to continue . . .");
     if (o.bare) {
         for (const auto& m : found)
-            if (m.name != "." && m.name != "..") out_line(m.name);
+            if (m.name != "." && m.name != ".." && !pager.line(m.name)) return;
         if (found.empty()) error_line("File not found");
         return;
     }
     std::string dir = full_path(directory_part(pattern).empty() ? "." : directory_part(pattern));
-    out_line();
-    out_line(" Volume in drive " + dir.substr(0, 1) + " has no label");
-    out_line(" Directory of " + dir);
-    out_line();
+    for (const std::string& head : {std::string(), " Volume in drive " + dir.substr(0, 1) + " has no label",
+                                    " Directory of " + dir, std::string()})
+        pager.line(head);
     if (found.empty()) return out_line("File not found");
     uint32_t bytes = 0;
     for (const auto& m : found) bytes += (m.attr & pc::ATTR_DIRECTORY) ? 0 : m.size;
-    if (o.wide) list_wide(found);
+    if (o.wide) list_wide(found, pager);
     else
-        for (const auto& m : found) out_line(long_line(m));
-    out_line(pad_left(std::to_string(found.size()), 9) + " file(s)" + pad_left(with_commas(bytes), 15) + " bytes");
+        for (const auto& m : found)
+            if (!pager.line(long_line(m))) return;
+    if (pager.stopped()) return;
+    pager.line(pad_left(std::to_string(found.size()), 9) + " file(s)" + pad_left(with_commas(bytes), 15) + " bytes");
 }
 
 }  // namespace sim::shell

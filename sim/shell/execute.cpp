@@ -71,6 +71,51 @@ void echo_batch_line(std::string_view line) {
     out_line(line);
 }
 
+// Runs `command` with its own redirections, else with standard input and
+// output on the pipe files given.
+void run_redirected(std::string command, const std::string& pipe_in, const std::string& pipe_out) {
+    Redirection r;
+    if (!take_redirections(command, r)) return error_line("Syntax error");
+    if (r.input.empty()) r.input = pipe_in;
+    if (r.output.empty()) r.output = pipe_out;
+    SavedHandles saved;
+    if (!apply_redirection(r, saved)) return;
+    run_command(command);
+    undo_redirection(saved);
+}
+
+// A new empty file for one stage of a pipe, in TEMP's directory or the root.
+std::string new_pipe_file() {
+    std::string dir;
+    if (!environment_get("TEMP", dir) || !is_directory(dir)) dir = "C:\\";
+    for (int n = 1; n < 100; ++n) {
+        std::string path = join(dir, "%PIPE" + std::to_string(n) + ".$$$");
+        uint16_t h = 0;
+        if (pc::dos_create_new(path.c_str(), 0, h) == 0) {
+            pc::dos_close(h);
+            return path;
+        }
+    }
+    return {};
+}
+
+// "A | B | C": each command's output goes to a file that the next one reads,
+// one after the other, as COMMAND.COM runs pipes; the files go afterwards.
+void run_pipeline(const std::vector<std::string>& commands) {
+    std::string input;
+    for (size_t i = 0; i < commands.size() && !state().exit_requested; ++i) {
+        std::string output;
+        if (i + 1 < commands.size() && (output = new_pipe_file()).empty()) {
+            error_line("Intermediate file error during pipe");
+            break;
+        }
+        run_redirected(commands[i], input, output);
+        if (!input.empty()) pc::dos_delete(input.c_str());
+        input = output;
+    }
+    if (!input.empty()) pc::dos_delete(input.c_str());
+}
+
 }  // namespace
 
 std::string search_program(std::string_view word) {
@@ -119,12 +164,11 @@ void execute_line(std::string_view raw, bool from_batch) {
     if (quiet) line = std::string(trim(line.substr(1)));
     if (line.empty()) return;
     if (from_batch && !quiet && state().echo_on) echo_batch_line(line);
-    Redirection r;
-    if (!take_redirections(line, r)) return error_line("Syntax error");
-    SavedHandles saved;
-    if (!apply_redirection(r, saved)) return;
-    run_command(line);
-    undo_redirection(saved);
+    std::vector<std::string> commands = split_pipeline(line);
+    if (commands.size() == 1) return run_redirected(line, {}, {});
+    for (const auto& c : commands)
+        if (trim(c).empty()) return error_line("Syntax error");
+    run_pipeline(commands);
 }
 
 std::string prompt_text() {

@@ -9,6 +9,7 @@
 #include "pc/program.h"
 #include "sim/machine.h"
 #include "sim/shell/batch.h"
+#include "sim/shell/breaks.h"
 #include "sim/shell/environment.h"
 #include "sim/shell/execute.h"
 #include "sim/shell/output.h"
@@ -71,34 +72,9 @@ void read_command_line(std::string& line) {
     line = buf;
 }
 
-// Ctrl+Break sets bit 7 of the BIOS break flag (0040:0071); between two lines
-// of a batch file the shell asks whether to end it.
-constexpr uint16_t BDA_BREAK_FLAG = 0x71;
-
-bool take_break() {
-    uint8_t flag = pc::bda_byte(BDA_BREAK_FLAG);
-    if (!(flag & 0x80)) return false;
-    pc::set_bda_byte(BDA_BREAK_FLAG, uint8_t(flag & 0x7F));
-    return true;
-}
-
-void ask_to_end_batch() {
-    // The break's own key word (0000h) is taken here, as DOS's break check
-    // takes it; else the answer's line input would end at once.
-    uint16_t key = 0;
-    if (pc::bios_key_ready(key) && key == 0) pc::bios_read_key();
-    out("^C\r\nTerminate batch job (Y/N)?");
-    char answer[LINE_CAPACITY] = {};
-    uint16_t n = 0;
-    pc::dos_read(pc::STDIN, answer, sizeof answer - 1, n);
-    std::string_view reply = trim(std::string_view(answer, n));
-    if (reply != "Y" && reply != "y") return;
-    while (in_batch()) end_innermost_batch();
-}
-
 void prompt_and_run() {
     ShellState& s = state();
-    take_break();  // a break at the prompt has nothing to end
+    forget_break();
     if (s.echo_on) {
         if (s.blank_before_prompt) out("\r\n");
         out(prompt_text());

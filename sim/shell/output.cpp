@@ -1,6 +1,8 @@
 #include "sim/shell/output.h"
 
 #include "pc/dos.h"
+#include "pc/memory.h"
+#include "sim/shell/breaks.h"
 
 namespace sim::shell {
 
@@ -46,6 +48,26 @@ std::string pad_left(std::string_view s, size_t width) {
     std::string r(s);
     if (r.size() < width) r.insert(0, width - r.size(), ' ');
     return r;
+}
+
+Pager::Pager(bool paused, std::string_view prompt) : paused_(paused), prompt_(prompt) {
+    unsigned rows = unsigned(pc::bda_byte(pc::BDA_VIDEO_ROWS)) + 1, columns = pc::bda_byte(pc::BDA_VIDEO_COLUMNS);
+    page_ = rows < 3 ? 24 : rows - 1;  // the prompt takes the last row
+    columns_ = columns ? columns : 80;
+}
+
+bool Pager::line(std::string_view text) {
+    if (stopped_) return false;
+    unsigned takes = text.empty() ? 1 : unsigned((text.size() + columns_ - 1) / columns_);
+    if (paused_ && rows_ > 0 && rows_ + takes > page_) {
+        out(prompt_);
+        if (!wait_for_key_or_break(KeyFrom::Keyboard)) return !(stopped_ = true);
+        out_line();
+        rows_ = 0;
+    }
+    out_line(text);
+    rows_ += takes;
+    return true;
 }
 
 }  // namespace sim::shell

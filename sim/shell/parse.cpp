@@ -54,6 +54,17 @@ bool take_redirections(std::string& line, Redirection& r) {
     return true;
 }
 
+std::vector<std::string> split_pipeline(std::string_view line) {
+    std::vector<std::string> commands(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == '|' && !quoted) commands.emplace_back();
+        else commands.back() += c;
+    }
+    return commands;
+}
+
 CommandWord split_command(std::string_view line, bool (*is_builtin)(std::string_view)) {
     line = trim(line);
     size_t end = 0;

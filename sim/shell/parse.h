@@ -16,6 +16,10 @@ struct Redirection {
 // and records them. False when a redirection names no file.
 bool take_redirections(std::string& line, Redirection& r);
 
+// The commands of a pipeline "A | B | C", split at each '|' outside double
+// quotes; one command when there is no pipe.
+std::vector<std::string> split_pipeline(std::string_view line);
+
 struct CommandWord {
     std::string word;  // as typed, e.g. "CD" or "QM\TOOL"
     std::string tail;  // the rest of the line, with its leading separator

@@ -106,7 +106,7 @@ std::vector<Match> find_all(std::string_view pattern, uint16_t attr) {
     for (int err = pc::dos_find_first(s.c_str(), attr, data); err == 0; err = pc::dos_find_next(data)) {
         data.name[12] = 0;
         found.push_back(Match{data.name, data.attr, data.size, data.date, data.time});
-        if (found.size() > 4096) break;  // a directory that never ends
+        if (found.size() >= 65536) break;  // a FAT directory holds at most 65,536 entries
     }
     return found;
 }

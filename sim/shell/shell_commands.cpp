@@ -2,6 +2,7 @@
 #include "pc/bios.h"
 #include "pc/dos.h"
 #include "pc/memory.h"
+#include "sim/shell/breaks.h"
 #include "sim/shell/builtins.h"
 #include "sim/shell/environment.h"
 #include "sim/shell/output.h"
@@ -82,8 +83,7 @@ void cmd_rem(std::string_view) {}
 
 void cmd_pause(std::string_view) {
     out("Press any key to continue . . .");
-    pc::dos_read_char();
-    out_line();
+    if (wait_for_key_or_break(KeyFrom::StandardInput)) out_line();
 }
 
 }  // namespace sim::shell

@@ -27,6 +27,7 @@ struct ShellState {
     uint8_t exit_requested;
     uint8_t single_command;  // started with /C
     uint8_t blank_before_prompt;
+    uint8_t break_pending;  // a pause read Ctrl+C or Ctrl+Break inside a batch file
     uint8_t batch_depth;
     BatchFrame batch[MAX_BATCH_DEPTH];
 };

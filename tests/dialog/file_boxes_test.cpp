@@ -121,6 +121,7 @@ TEST_F(ShellTest, TheNameBoxesShareTheirLayout) {
                 "(3,2,43,3) label Text 139 -> 2",
             };
             EXPECT_EQ(describe(d), expected);
+            EXPECT_TRUE(dynamic_cast<tv::TInputLine*>(d->current));  // the first focus
             tv::destroy(d);
         }
     });
@@ -197,6 +198,16 @@ TEST_F(FileBoxTest, ANewNameFoundNowhereGoesBesideTheTextFileAndIsEmpty) {
     for (int n = 163; n <= 168; ++n) EXPECT_FALSE(shows("Text " + std::to_string(n))) << n;
     keys("Enter");
     EXPECT_FALSE(shows("Text 171"));
+}
+
+// The box opens on its name field, so a name typed at once is the name.
+TEST_F(FileBoxTest, ANameTypedAtOnceGoesIntoTheNameField) {
+    startWithTexts();
+    inProgram([] { app()->OpenNEiDaBox(); });
+    type("typed.dat");
+    keys("alt+o");
+    EXPECT_FALSE(shows("Text 136"));
+    EXPECT_EQ(current(), "C:\\QM\\TYPED.DAT");
 }
 
 TEST_F(FileBoxTest, AnExistingNameIsEmptiedOnlyAfterTheQuestion) {

@@ -165,6 +165,16 @@ TEST_F(OptionBoxTest, TheFieldsShowTheOptionsAndTakeNewOnes) {
     EXPECT_EQ(pc.file(OPTIONS_FILE), options(0x18, "WIN", "KEYS.DAT"));
 }
 
+// The box opens on its first field, so a name typed at once replaces the Windows name.
+TEST_F(OptionBoxTest, ANameTypedAtOnceGoesIntoTheWindowsNameField) {
+    startWithTexts();
+    inProgram([] { app()->AOptionBox(); });
+    type("WINX");
+    keys("alt+o");
+    EXPECT_FALSE(shows("Text 199"));
+    EXPECT_STREQ(copy().szWin, "WINX");
+}
+
 TEST_F(OptionBoxTest, TheFieldsHoldElevenAndTwelveCharacters) {
     startWithTexts();
     pc.put_file("C:\\QM\\ABCDEFGH.TAB", std::string(656, '\0'));

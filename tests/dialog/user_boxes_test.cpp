@@ -213,6 +213,28 @@ TEST_F(UserBoxTest, TheDialogsHaveTheirBoundsTitlesControlsAndRecords) {
     });
 }
 
+// The first focus is on the first field to type into, in reading order: the
+// user name of a new user. Delete opens on the password, its only field to
+// type into, since the name comes preset. The Tab order stays as built.
+TEST_F(UserBoxTest, TheDialogsOpenOnTheirFirstFieldToTypeInto) {
+    start();
+    inProgram([] {
+        struct Case {
+            tv::TDialog* box;
+            tv::TRect field;
+        };
+        const Case cases[] = {{dialog::NewNewUserDialog(), tv::TRect(4, 3, 24, 4)},
+                              {dialog::NewDelUserDialog(), tv::TRect(27, 3, 49, 4)}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.box->title);
+            ASSERT_TRUE(c.box->current);
+            EXPECT_TRUE(c.box->current->getBounds() == c.field);
+            EXPECT_TRUE(dynamic_cast<tv::TInputLine*>(c.box->subViews().at(1)));  // the password comes first in Tab order
+            tv::destroy(c.box);
+        }
+    });
+}
+
 // ---- the list
 
 TEST_F(UserBoxTest, UsersAreListedSortedByTheirLines) {
@@ -346,10 +368,9 @@ TEST_F(UserBoxTest, NewStoresTheUserWithoutTrailingSpaces) {
     openList(ANNA);
     keys("Alt+N");
     ASSERT_TRUE(shows("New user"));
-    type("secret  \n");  // focus starts on the password; Enter moves on
-    type("C:\\QM\\CARL.INI\n");
-    keys("Alt+N");
-    type("  Carl  ");
+    type("  Carl  \n");  // the focus starts on the user name; Enter moves on to the password
+    type("secret  \n");
+    type("C:\\QM\\CARL.INI");
     EXPECT_EQ(row(9).substr(42, 9), "******** ");
     EXPECT_FALSE(shows("secret"));
     keys("Alt+O");
@@ -381,7 +402,7 @@ TEST(UserBoxes, AnEmptyFieldKeepsTheDialogOpenWithTheFocusOnIt) {
         SCOPED_TRACE(int(&c - cases));
         UserBoxes t;
         t.openNew(ANNA);
-        t.type(std::string(c.password) + "\n" + c.settings + "\n\t\t" + c.name);
+        t.type(std::string(c.name) + "\n" + c.password + "\n" + c.settings);
         t.keys("Alt+O");
         bool under = false;  // the dialog stays in sight under the message
         t.inProgram([&] {
@@ -405,7 +426,7 @@ TEST(UserBoxes, AnEmptyFieldKeepsTheDialogOpenWithTheFocusOnIt) {
 
 TEST_F(UserBoxTest, AnEmptyFieldCanBeFilledAndTheUserAdded) {
     openNew("");
-    type("pw\n\n\t\tDora");
+    type("Dora\npw\n");
     keys("Alt+O");
     expectMessage("Field empty");
     type("D.INI");  // the focus is on the settings file field
@@ -416,7 +437,7 @@ TEST_F(UserBoxTest, AnEmptyFieldCanBeFilledAndTheUserAdded) {
 
 TEST_F(UserBoxTest, AnExistingNameIsNotAddedAgain) {
     openNew(ANNA + BOB);
-    type("other\nX.INI\n\t\tbob");
+    type("bob\nother\nX.INI");
     keys("Alt+O");
     expectMessage("User exists");
     EXPECT_FALSE(dialogShown());
@@ -426,7 +447,7 @@ TEST_F(UserBoxTest, AnExistingNameIsNotAddedAgain) {
 TEST_F(UserBoxTest, NamesAndPasswordsHoldNineteenCharacters) {
     openNew("");
     const std::string settings(85, 'S');
-    type("ABCDEFGHIJKLMNOPQRSTU\n" + settings + "\n\t\tabcdefghijklmnopqrstu");
+    type("abcdefghijklmnopqrstu\nABCDEFGHIJKLMNOPQRSTU\n" + settings);
     keys("Alt+O");
     EXPECT_FALSE(dialogShown());
     const std::string name = "abcdefghijklmnopqrs", password = "ABCDEFGHIJKLMNOPQRS";
@@ -467,8 +488,8 @@ TEST(UserBoxes, NoKeyOfAPasswordStaysInTheKeyboardBuffer) {
         const char* close;
         const char* message;  // closed with Enter
     };
-    const Case cases[] = {{"new user", true, "qwz\nA.INI\n\t\tCarl", "Alt+O", nullptr},
-                          {"new user, cancelled", true, "qwz", "Esc", nullptr},
+    const Case cases[] = {{"new user", true, "Carl\nqwz\nA.INI", "Alt+O", nullptr},
+                          {"new user, cancelled", true, "\nqwz", "Esc", nullptr},
                           {"delete", false, "qwz", "Alt+O", "Wrong password"},
                           {"delete, cancelled", false, "qwz", "Esc", nullptr}};
     for (const Case& c : cases) {
@@ -531,7 +552,7 @@ TEST(UserBoxes, UserFileFailuresShowTheFileError) {
         UserBoxes t;
         if (c.adding) {
             t.openNew(ANNA);
-            t.type("pw\nX.INI\n\t\tCarl");
+            t.type("Carl\npw\nX.INI");
         } else {
             t.openDel(ANNA, "Anna");
             t.type("rose");

@@ -98,7 +98,7 @@ TEST(ConsoleLines, BufferedLineInputEdits) {
         {"escape starts anew", 20, {'x', 'y', KEY_ESC, 'o', 'k', KEY_ENTER}, "ok", "xy\\\r\nok\r"},
         {"full buffer beeps", 4, keys_of("abcde\r"), "abc", "abc\a\a\r"},
         {"control characters", 20, {0x01, KEY_BS, 'q', KEY_ENTER}, "q", "^A\b \b\b \bq\r"},
-        {"editing keys ignored", 20, {'a', KEY_F1, 'b', KEY_ENTER}, "ab", "ab\r"},
+        {"editing keys without a line before", 20, {'a', KEY_F1, 'b', KEY_ENTER}, "ab", "ab\r"},
         {"ctrl+c gives the line up", 20, {'a', 'b', 0x2E03, 'c', KEY_ENTER}, "", "ab^C\r\n"},
         {"ctrl+break gives the line up", 20, {'a', 0x0000, 'c', KEY_ENTER}, "", "a^C\r\n"},
     };
@@ -117,6 +117,44 @@ TEST(ConsoleLines, BufferedLineInputEdits) {
             c.keys);
         EXPECT_EQ(line, c.line) << c.what;
         EXPECT_EQ(fresh.dos().captured_output, c.echo) << c.what;
+    }
+}
+
+// The line entered last is the template: F1 copies one character of it, F3
+// the rest. Up and Down step through the lines entered before; Right does
+// nothing to the line.
+TEST(ConsoleLines, TemplateAndHistoryRecallLinesEnteredBefore) {
+    constexpr uint16_t F1 = 0x3B00, F3 = 0x3D00, UP = 0x4800, DOWN = 0x5000, RIGHT = 0x4D00;
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;  // after "first" and "second" were entered
+        std::string line;
+    };
+    const Case cases[] = {
+        {"F3 copies the rest of the template", {F3, KEY_ENTER}, "second"},
+        {"F1 copies one character", {F1, RIGHT, F1, 'x', F3, KEY_ENTER}, "sexond"},
+        {"F3 past the template adds nothing", {'s', 'e', 'c', 'o', 'n', 'd', '!', F3, KEY_ENTER}, "second!"},
+        {"Up recalls the last line", {UP, KEY_ENTER}, "second"},
+        {"Up twice the line before", {UP, UP, UP, KEY_ENTER}, "first"},
+        {"Down steps back", {UP, UP, DOWN, '+', KEY_ENTER}, "second+"},
+        {"recalled lines can be edited", {UP, KEY_BS, KEY_BS, KEY_ENTER}, "seco"},
+    };
+    for (const Case& c : cases) {
+        Pc fresh;
+        prepare(fresh);
+        std::vector<uint16_t> keys = keys_of("first\rsecond\r");
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        std::string line;
+        ::run_typing(
+            fresh,
+            [&] {
+                char buf[64];
+                for (int i = 0; i < 3; ++i) pc::dos_read_line(buf, sizeof buf);
+                line = buf;
+                return 0;
+            },
+            keys);
+        EXPECT_EQ(line, c.line) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 // Directory search: find first and find next with patterns and attributes.
 #include <fstream>
 
+#include "sim/dos/folders.h"
 #include "tests/dos/dos_test.h"
 
 using namespace sim;
@@ -45,11 +46,11 @@ TEST(DosFind, PatternsAndAttributesSelectEntries) {
     Pc pc;
     sample_drive(pc);
     const PatternCase cases[] = {
-        {"*.*", 0, {"A.TXT", "AB.TXT", "DATA.TXT", "LOWER.TXT", "NOEXT", "T.EXE"}},
-        {"*.*", pc::ATTR_DIRECTORY, {"A.TXT", "AB.TXT", "DATA.TXT", "LOWER.TXT", "NOEXT", "SUB", "T.EXE"}},
-        {"*.*", pc::ATTR_HIDDEN, {"A.TXT", "AB.TXT", "DATA.TXT", "LOWER.TXT", "NOEXT", "T.EXE"}},  // HID.SYS is system too
+        {"*.*", 0, {"A.TXT", "AB.TXT", "AHOST-~1.TXT", "DATA.TXT", "LOWER.TXT", "NOEXT", "T.EXE"}},
+        {"*.*", pc::ATTR_DIRECTORY, {"A.TXT", "AB.TXT", "AHOST-~1.TXT", "DATA.TXT", "LOWER.TXT", "NOEXT", "SUB", "T.EXE"}},
+        {"*.*", pc::ATTR_HIDDEN, {"A.TXT", "AB.TXT", "AHOST-~1.TXT", "DATA.TXT", "LOWER.TXT", "NOEXT", "T.EXE"}},  // HID.SYS is system too
         {"*.*", pc::ATTR_HIDDEN | pc::ATTR_SYSTEM,
-         {"A.TXT", "AB.TXT", "DATA.TXT", "HID.SYS", "LOWER.TXT", "NOEXT", "T.EXE"}},
+         {"A.TXT", "AB.TXT", "AHOST-~1.TXT", "DATA.TXT", "HID.SYS", "LOWER.TXT", "NOEXT", "T.EXE"}},
         {"*", 0, {"NOEXT"}},  // no extension in the pattern: only names without one
         {"A?.TXT", 0, {"A.TXT", "AB.TXT"}},
         {"?.TXT", 0, {"A.TXT"}},
@@ -83,7 +84,8 @@ TEST(DosFind, ResultsCarryAttributesSizesAndDates) {
         pc::dos_find_first("DATA.TXT", 0, first);
         return 0;
     });
-    EXPECT_EQ(got, (std::vector<std::string>{"A.TXT 1 1", "AB.TXT 32 2", "DATA.TXT 32 5", "LOWER.TXT 32 1"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"A.TXT 1 1", "AB.TXT 32 2", "AHOST-~1.TXT 32 1", "DATA.TXT 32 5",
+                                             "LOWER.TXT 32 1"}));
     EXPECT_GE(first.date >> 9, 2000 - 1980);  // the host's time of the file
 }
 
@@ -159,4 +161,32 @@ TEST(DosFind, SearchUsesTheCurrentDta) {
     });
     EXPECT_EQ(name, "ONLY.DAT");
     EXPECT_EQ(size, 4u);
+}
+
+// Host names that are not 8.3 show under a short alias, as DOS-compatible
+// drives show long names, and open under it; the host's dot files stay hidden.
+TEST(DosFind, LongHostNamesShowAndOpenUnderTheirAlias) {
+    Pc pc;
+    for (const char* name : {"Long name.text", "longname.txt1", "Data.TXT", "DATA.txt", "archive.tar.gz", "a+b.c",
+                             ".hidden", "longna~1.tex"})
+        std::ofstream(pc.drive() / name) << name;
+    std::vector<std::string> got;
+    std::string opened;
+    run_body(pc, [&] {
+        got = list("*.*", 0);
+        uint16_t h = 0, n = 0;
+        char buf[32] = {};
+        if (pc::dos_open("LONGNA~2.TEX", pc::OPEN_READ, h) == 0) {
+            pc::dos_read(h, buf, sizeof buf - 1, n);
+            pc::dos_close(h);
+        }
+        opened = buf;
+        return 0;
+    });
+    // "longna~1.tex" is a DOS name of its own, so the aliases go around it;
+    // the second "data.txt" (by case only) gets an alias too.
+    EXPECT_EQ(got, (std::vector<std::string>{"ARCHIV~1.GZ", "A_B~1.C", "DATA.TXT", "DATA~1.TXT", "LONGNA~1.TEX",
+                                             "LONGNA~1.TXT", "LONGNA~2.TEX", "T.EXE"}));
+    EXPECT_EQ(opened, "Long name.text");
+    EXPECT_EQ(short_alias("Long name.text", 12), "LONGN~12.TEX");
 }

@@ -30,11 +30,12 @@ struct OldFolders : ::testing::Test {
 };
 
 TEST_F(OldFolders, AnUnchangedFolderIsWalkedOnce) {
-    ASSERT_TRUE(exists_for_dos(pc, "C:\\QM\\A.TXT"));
+    ASSERT_FALSE(exists_for_dos(pc, "C:\\QM\\NONE.TXT"));  // a missing name needs the listing
     int after_first = walks();
     EXPECT_TRUE(exists_for_dos(pc, "C:\\QM\\A.TXT"));
     EXPECT_TRUE(exists_for_dos(pc, "c:\\qm\\a.txt"));
     EXPECT_FALSE(exists_for_dos(pc, "C:\\QM\\NONE.TXT"));
+    EXPECT_FALSE(exists_for_dos(pc, "C:\\QM\\OTHER.TXT"));
     EXPECT_EQ(walks(), after_first);
 }
 
@@ -66,8 +67,24 @@ TEST(FolderListing, AFolderChangedJustNowIsListedAgain) {
 
 TEST(FolderListing, AFolderThatCannotBeReadHasNoEntries) {
     FolderCache cache;
-    EXPECT_TRUE(folder_entries(cache, "/nonexistent/quillomark-folder").empty());
-    EXPECT_TRUE(folder_entries(cache, "/nonexistent/quillomark-folder").empty());
+    EXPECT_TRUE(folder_listing(cache, "/nonexistent/quillomark-folder").entries.empty());
+    EXPECT_TRUE(folder_listing(cache, "/nonexistent/quillomark-folder").entries.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A name spelt as DOS spells it is found on the host at once; only other
+// spellings (lower case, aliases) and names that are missing need the listing.
+TEST_F(OldFolders, ADosSpelledNameIsFoundWithoutListingTheFolder) {
+    std::ofstream(pc.drive() / "QM" / "lower.txt") << "l";
+    fs::last_write_time(pc.drive() / "QM", an_hour_ago);
+    int before = walks();
+    EXPECT_TRUE(exists_for_dos(pc, "C:\\QM\\A.TXT"));
+    EXPECT_EQ(walks(), before);
+    EXPECT_TRUE(exists_for_dos(pc, "C:\\QM\\LOWER.TXT"));
+    EXPECT_EQ(walks(), before + 1);
 }
 
 }  // namespace

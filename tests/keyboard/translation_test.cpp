@@ -2,6 +2,8 @@
 // INT 16h: the enhanced functions (10h) and the standard ones (00h).
 #include "keyboard_fixture.h"
 #include "pc/bios.h"
+#include "pc/ports.h"
+#include "pc/dos.h"
 
 namespace kbtest {
 namespace {
@@ -238,6 +240,61 @@ TEST_F(KeyboardTest, PauseHoldsTheProgramUntilAKeyEndsIt) {
     EXPECT_EQ(key, 0x3062);
 }
 
+// A keyboard hook that, for F10 during a pause, ends the pause and then works
+// inside the interrupt until a key waits, as a resident program's window does.
+struct WindowInInterrupt {
+    static inline pc::FarPtr previous{};
+    static inline int rounds = 0;
+    static inline uint16_t key = 0;
+    static void hook(pc::Regs& r) {
+        uint8_t code = pc::inb(pc::PORT_KBD_DATA);
+        uint8_t flags2 = pc::bda_byte(pc::BDA_KBD_FLAGS2);
+        if (code != 0x44 || !(flags2 & KF2_PAUSE)) return pc::jump_to(previous, r);
+        pc::set_bda_byte(pc::BDA_KBD_FLAGS2, uint8_t(flags2 & ~KF2_PAUSE));
+        pc::send_eoi();
+        pc::sti();
+        for (;;) {
+            ++rounds;
+            pc::bios_wait(10000);
+            if (pc::bios_key_ready(key)) break;
+        }
+        key = pc::bios_read_key();
+    }
+};
+
+// Every interrupt that begins a pause waits in it, as the loop of a real BIOS
+// does: a pause begun inside the window above holds the window, although the
+// wait of the first pause is still on the stack beneath it.
+TEST_F(KeyboardTest, APauseBegunInsideAnInterruptHoldsThatInterrupt) {
+    WindowInInterrupt::rounds = 0;
+    pc.add_program("READER", [] {  // the hook lives as long as its program
+        WindowInInterrupt::previous = pc::dos_get_vector(0x09);
+        pc::dos_set_vector(0x09, pc::make_entry(&WindowInInterrupt::hook));
+        int scan = pc::bios_read_key() >> 8;
+        pc::dos_set_vector(0x09, WindowInInterrupt::previous);
+        return scan;
+    });
+    pc.start("READER");
+    press("Pause");
+    ASSERT_TRUE(bda(pc::BDA_KBD_FLAGS2) & KF2_PAUSE);
+    press("F10");  // the window opens inside the paused keyboard interrupt
+    pc.advance_ms(500);
+    int before = WindowInInterrupt::rounds;
+    EXPECT_GT(before, 0) << "the window runs";
+    press("Pause");
+    pc.advance_ms(2000);
+    EXPECT_EQ(WindowInInterrupt::rounds, before) << "the window stands still while paused";
+    press("a");  // ends the pause and types nothing
+    EXPECT_GT(WindowInInterrupt::rounds, before);
+    press("b");
+    pc.run_until_idle();
+    EXPECT_EQ(WindowInInterrupt::key, 0x3062) << "the window read b";
+    press("c");
+    pc.run_until_idle();
+    ASSERT_TRUE(pc.finished());
+    EXPECT_EQ(pc.exit_code(), 0x2E) << "the program read c";
+}
+
 TEST_F(KeyboardTest, ShiftKeysDoNotEndAPause) {
     press("Pause");
     send({0x2A});
@@ -266,3 +323,23 @@ TEST_F(KeyboardTest, ShiftStatesThroughInt16) {
 
 }  // namespace
 }  // namespace kbtest
+
+// The BIOS set-up's default powers on with NumLock on, as PCs of the time
+// do, so the keypad types digits at once; NumLock turns it off.
+TEST(PowerOn, NumLockIsOnByDefaultSoTheKeypadTypesDigits) {
+    sim::Pc pc({}, sim::BiosSetup{});
+    sim::Machine& m = pc.machine();
+    EXPECT_TRUE(m.mem.read8(0x417) & sim::KF1_NUM);
+    EXPECT_EQ(m.mem.read8(0x497) & sim::LED_MASK, 0x02);  // the NumLock light
+    for (const char* key : {"kp8", "numlock", "kp8"}) ASSERT_EQ(sim::press_keys(m, key), 0) << key;
+    pc.advance_ms(kbtest::SETTLE_MS);
+    std::vector<uint16_t> words;
+    pc.add_program("DRAIN", [&] {
+        uint16_t key = 0;
+        while (pc::bios_key_ready(key)) words.push_back(pc::bios_read_key());
+        return 0;
+    });
+    pc.run("DRAIN");
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x4838, 0x4800}));
+    EXPECT_FALSE(sim::Pc().machine().mem.read8(0x417) & sim::KF1_NUM);  // the test harness's own start
+}

@@ -357,7 +357,7 @@ TEST(Qmfile, DumpsEveryKindOfFile) {
               "mouse: absent\n"
               "after-login keys: absent\n"
               "macro keys: add (mode 2), 2 key words, held-back tail 0\n"
-              "    1E61h 'a'  1C0Dh Enter\n"
+              "    1E61h a  1C0Dh Enter\n"
               "reassignments: absent\n"
               "menu block A: not set\n"
               "menu block B: set, \"C:\\X.BPD\"\n");

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "app/lib/qmpc_drive.h"
@@ -61,6 +62,16 @@ TEST_F(Drive, LaterRunsKeepChangesAndFreshStartsAnew) {
     ASSERT_EQ(app::prepare_drive({folder, data, true}), "");
     EXPECT_EQ(read(folder / "QM" / "@QM$OUT1.DAT"), "texts");
     EXPECT_FALSE(fs::exists(folder / "MINE.TXT"));
+}
+
+// The check that the folder is writable leaves no trace, not even its time:
+// an unchanged folder keeps its time, so DOS can keep its listing for a run.
+TEST_F(Drive, ALaterRunLeavesAnUnchangedFolderItsTime) {
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(folder, old);
+    ASSERT_EQ(app::prepare_drive({folder, data, false}), "");
+    EXPECT_EQ(fs::last_write_time(folder), old);
 }
 
 TEST_F(Drive, TheDemoLivesInItsOwnFolderAndAnOldDrivesDemoMovesThere) {

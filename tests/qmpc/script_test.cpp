@@ -55,6 +55,18 @@ TEST_F(Script, QuotesKeepBlanksInScreenText) {
     EXPECT_NE(script("expect screen \"  a  b\""), "");
 }
 
+// After EXIT at the top-level prompt nothing runs: a command there would
+// pass against the frozen screen while testing nothing.
+TEST_F(Script, EveryCommandAfterThePcStoppedFails) {
+    ASSERT_EQ(script("run EXIT\n"), "");
+    for (const char* line : {"run DIR", "type abc", "key Enter", "make 1E", "wait 1 s", "idle", "expect noscreen nowhere",
+                             "expect screen C:\\>", "expect errorlevel 0", "expect nofile C:\\X", "screen", "status"}) {
+        std::string why = script(std::string(line) + "\n");
+        EXPECT_EQ(why.rfind("t.qms:1: the PC has stopped (its shell ended with EXIT): ", 0), 0u) << line << ": " << why;
+    }
+    EXPECT_EQ(script("# a comment\n\n"), "") << "blank lines and comments still hold";
+}
+
 TEST_F(Script, ErrorlevelIsTheShells) {
     EXPECT_EQ(script("run SEVEN\nexpect errorlevel 7\n"), "");
     EXPECT_NE(script("expect errorlevel 6").find("it is 7"), std::string::npos);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint32_t PSP_BYTES = 256;
-constexpr uint32_t POPUP_STACK_BYTES = 4096;
+constexpr uint32_t POPUP_STACK_BYTES = tsr::POPUP_STACK_SIZE;
 
 uint32_t paragraphs_of(uint32_t bytes) { return (bytes + 15) / 16; }
 

@@ -129,24 +129,25 @@ cmp -s "$c/AUTOEXEC.BAK" "$work/AUTOEXEC.OLD" || fail "the second INSTALL change
 for f in "${kept[@]}"; do cmp -s "$c/QM/$f" "$work/before/$f" || fail "the second INSTALL changed $f"; done
 
 # B: a folder that DOSBox says has 30 KB free however much is written, too
-# little for QM_TSR.EXE (DOSBox 0.74 breaks the FAT of a floppy image that
-# fills up, so a real full image cannot be used). An old controller is there.
+# little for QM_DIALO.EXE, the largest program and the first too large
+# (DOSBox 0.74 breaks the FAT of a floppy image that fills up, so a real full
+# image cannot be used). An old configuration program is there.
 b="$work/b"
 mkdir -p "$b/QM"
-printf 'old controller' > "$b/QM/QM_TSR.EXE"
+printf 'old configuration program' > "$b/QM/QM_DIALO.EXE"
 dosbox full --drive-b "$b" --free-b 30 <<'SCRIPT'
 run A:\INSTALL B:\QM /N
-expect screen "INSTALL: B:\QM\QM_TSR.EXE cannot be written: the disk is full."
+expect screen "INSTALL: B:\QM\QM_DIALO.EXE cannot be written: the disk is full."
 expect errorlevel 5
 SCRIPT
-[ "$(cat "$b/QM/QM_TSR.EXE")" = "old controller" ] || fail "the old controller was not kept whole"
+[ "$(cat "$b/QM/QM_DIALO.EXE")" = "old configuration program" ] || fail "the old configuration program was not kept whole"
 [ ! -e "$b/QM/INSTALL.\$\$\$" ] || fail "INSTALL.\$\$\$ stays on the full disk"
 whole=0
 for f in "$b"/QM/*; do
   name=$(basename "$f")
-  [ "$name" = QM_TSR.EXE ] && continue
+  [ "$name" = QM_DIALO.EXE ] && continue
   same_as_disk "$b/QM" "$name" || fail "B:\\QM\\$name is half-copied"
   whole=$((whole + 1))
 done
 [ $whole -gt 0 ] || fail "nothing was copied before the disk was full"
-echo "the full disk: the message names QM_TSR.EXE, the old one is whole, $whole files copied whole"
+echo "the full disk: the message names QM_DIALO.EXE, the old one is whole, $whole files copied whole"

@@ -7,7 +7,7 @@ qmpc=$1
 qmfile=$2
 drive=$3
 echo idle | "$qmpc" --script - --drive "$drive" --fresh --clock 2026-12-25T13:55
-printf '%s\n' 'settings file, 180 bytes' 'filter list: absent' 'lock hot key: absent' 'mouse: absent' \
+printf '%s\n' 'settings file, 184 bytes' 'filter list: absent' 'lock hot key: absent' 'mouse: absent' \
   'after-login keys: absent' 'macro keys: absent' 'reassignments: absent' \
   'menu block A: not set' 'menu block B: not set' >"$drive/../loaders.txt"
 "$qmfile" build "$drive/../loaders.txt" "$drive/QM/NONE.EDA"

@@ -116,10 +116,8 @@ t send-keys -t "$session" Enter
 sleep 0.3
 t capture-pane -p -t "$session" | grep -qxF 'never' && fail "the line given up with Ctrl+C ran"
 
-# The keypad in application mode: with the PC's NumLock on its keys type
-# digits and operators, and its Enter ends the line.
-command_line 'numlock'
-wait_for 'ok: numlock' || fail "NumLock was not pressed"
+# The keypad in application mode: the PC starts with NumLock on, so its keys
+# type digits and operators, and its Enter ends the line.
 t send-keys -t "$session" -l 'ECHO '
 t send-keys -t "$session" KP1 KP2 KP* KP- KP+ KP/ KP. KP0 KPEnter
 wait_for_line '12*-+/.0' || fail "the keypad did not type"

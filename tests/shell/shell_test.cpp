@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "pc/dos.h"
 #include "pc/memory.h"
 #include "pc/program.h"
@@ -189,18 +192,38 @@ TEST_F(Shell, EchoOnShowsBatchLinesWithThePromptAndAtHidesOne) {
     EXPECT_NE(out.find("quiet\r\n"), std::string::npos);
 }
 
-TEST_F(Shell, CtrlBreakOffersToEndABatchFile) {
+// Ctrl+Break and Ctrl+C both ask between two lines of a batch file; the
+// answer is one key, and other keys at the question are passed over.
+TEST_F(Shell, CtrlBreakAndCtrlCOfferToEndABatchFile) {
     pc.put_file("C:\\LOOP.BAT", "@ECHO OFF\r\n:again\r\nGOTO again\r\n");
+    for (const char* key : {"ctrl+Pause", "ctrl+c"}) {
+        sim::Clock now = pc.machine().now();
+        sim::press_keys(pc.machine(), key, now + sim::ms_to_clocks(300));
+        sim::type_text(pc.machine(), "xn", now + sim::ms_to_clocks(400));  // x is no answer; go on
+        sim::press_keys(pc.machine(), key, now + sim::ms_to_clocks(600));
+        sim::type_text(pc.machine(), "y", now + sim::ms_to_clocks(700));  // stop
+        EXPECT_EQ(shell("LOOP"), 0) << key;
+        std::string out = console();
+        EXPECT_NE(out.find("^C\r\nTerminate batch job (Y/N)?n\r\n"), std::string::npos) << key;
+        EXPECT_NE(out.find("Terminate batch job (Y/N)?y\r\n"), std::string::npos) << key;
+        EXPECT_EQ(out.find("?x"), std::string::npos) << key;
+        EXPECT_TRUE(pc.finished()) << key;
+    }
+}
+
+// A break at PAUSE in a batch file asks too; at the prompt PAUSE just ends.
+TEST_F(Shell, CtrlCAtPauseEndsItOrAsksInABatchFile) {
+    pc.put_file("C:\\STOP.BAT", "@ECHO OFF\r\nPAUSE\r\nECHO after> C:\\AFTER.TXT\r\n");
     sim::Clock now = pc.machine().now();
-    sim::press_keys(pc.machine(), "ctrl+Pause", now + sim::ms_to_clocks(300));
-    sim::type_text(pc.machine(), "n\r", now + sim::ms_to_clocks(400));  // go on
-    sim::press_keys(pc.machine(), "ctrl+Pause", now + sim::ms_to_clocks(600));
-    sim::type_text(pc.machine(), "y\r", now + sim::ms_to_clocks(700));  // stop
-    EXPECT_EQ(shell("LOOP"), 0);
-    std::string out = console();
-    EXPECT_NE(out.find("Terminate batch job (Y/N)?n\r\n"), std::string::npos);
-    EXPECT_NE(out.find("Terminate batch job (Y/N)?y\r\n"), std::string::npos);
-    EXPECT_TRUE(pc.finished());
+    sim::press_keys(pc.machine(), "ctrl+c", now + sim::ms_to_clocks(300));
+    sim::type_text(pc.machine(), "y", now + sim::ms_to_clocks(400));
+    EXPECT_EQ(shell("STOP"), 0);
+    EXPECT_NE(console().find("Press any key to continue . . .^C\r\nTerminate batch job (Y/N)?y"), std::string::npos);
+    EXPECT_FALSE(pc.exists("C:\\AFTER.TXT"));
+    now = pc.machine().now();
+    sim::press_keys(pc.machine(), "ctrl+c", now + sim::ms_to_clocks(300));
+    EXPECT_EQ(shell("PAUSE"), 0);
+    EXPECT_NE(console().find("Press any key to continue . . .^C\r\n"), std::string::npos);
 }
 
 TEST_F(Shell, RedirectsStandardOutputOfBuiltinsAndPrograms) {
@@ -325,6 +348,17 @@ TEST_F(Shell, DirListsNamesSizesAndCounts) {
     EXPECT_NE(console().find(" Volume in drive D"), std::string::npos);
 }
 
+// A folder of more than 4,096 entries is listed whole (DIR once stopped there
+// and gave that count as the folder's).
+TEST_F(Shell, DirListsAFolderOfThousandsOfFilesWhole) {
+    std::filesystem::create_directories(pc.drive() / "BIG");
+    for (int i = 0; i < 4200; ++i) std::ofstream(pc.drive() / "BIG" / ("F" + std::to_string(i) + ".TXT")) << "x";
+    shell("DIR C:\\BIG > C:\\OUT.TXT");
+    std::string listing = file("C:\\OUT.TXT");
+    EXPECT_NE(listing.find("     4202 file(s)          4,200 bytes"), std::string::npos) << listing.substr(listing.size() - 200);
+    EXPECT_NE(listing.find("F4199    TXT"), std::string::npos);
+}
+
 TEST_F(Shell, DelRemovesMatchesAndAsksBeforeEverything) {
     pc.put_file("C:\\D\\A.TMP", "a");
     pc.put_file("C:\\D\\B.TMP", "b");
@@ -437,6 +471,136 @@ TEST_F(Shell, ChildProgramsGetTheMemoryTheShellDoesNotNeed) {
     });
     pc.put_file("C:\\T.BAT", "@BIGALLOC\r\n@SET V=x\r\n@COMMAND /C BIGALLOC\r\n");
     EXPECT_EQ(shell("T"), 0);
+}
+
+
+// ---- pipes, filters and the pages of long output
+
+// Keys pressed at the given milliseconds from now, for commands that pause.
+void press_later(sim::Pc& pc, std::initializer_list<std::pair<int, const char*>> keys) {
+    sim::Clock now = pc.machine().now();
+    for (auto [ms, key] : keys) sim::press_keys(pc.machine(), key, now + sim::ms_to_clocks(uint64_t(ms)));
+}
+
+std::string numbered_lines(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+TEST_F(Shell, PipesPassOutputOnThroughTemporaryFiles) {
+    pc.put_file("C:\\T.TXT", "apple\r\nBanana\r\ncherry pie\r\nbanana split\r\n");
+    shell("TYPE T.TXT | FIND \"an\"");
+    EXPECT_EQ(console(), "Banana\r\nbanana split\r\n");
+    shell("TYPE T.TXT | FIND /I /N \"BANANA\" > C:\\OUT.TXT");
+    EXPECT_EQ(file("C:\\OUT.TXT"), "[2]Banana\r\n[4]banana split\r\n");
+    shell("TYPE T.TXT | FIND /V \"an\" | FIND /C \"p\"");  // three stages
+    EXPECT_EQ(console(), "2\r\n");
+    shell("ARGS one two | ECHOIN");  // a program at either end
+    EXPECT_EQ(console(), "[ one two]\r\n");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(pc.drive()))
+        if (e.path().extension() == ".$$$") left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    for (const char* bad : {"ECHO x |", "| FIND \"x\"", "ECHO x || FIND \"x\""}) {
+        shell(bad);
+        EXPECT_NE(console().find("Syntax error"), std::string::npos) << bad;
+    }
+    shell("ECHO \"a|b\"");  // inside quotes a bar is text
+    EXPECT_EQ(console(), "\"a|b\"\r\n");
+}
+
+TEST_F(Shell, FindReadsFilesAndSaysWhatIsWrong) {
+    pc.put_file("C:\\A.TXT", "say \"hi\"\r\nno\r\n");
+    pc.put_file("C:\\B.TXT", "hi there");  // the last line without an end
+    shell("FIND \"hi\" A.TXT B.TXT NONE.TXT");
+    std::string out = console();
+    EXPECT_NE(out.find("\r\n---------- A.TXT\r\nsay \"hi\"\r\n\r\n---------- B.TXT\r\nhi there\r\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("File not found - NONE.TXT"), std::string::npos);
+    shell("FIND /C \"\"\"hi\"\"\" A.TXT");  // "" is a quote within the text
+    EXPECT_EQ(console(), "\r\n---------- A.TXT: 1\r\n");
+    for (const char* bad : {"FIND hi A.TXT", "FIND \"hi A.TXT", "FIND /X \"hi\" A.TXT", "FIND"}) {
+        shell(bad);
+        std::string said = console();
+        EXPECT_TRUE(said.find("FIND: Parameter format not correct") != std::string::npos ||
+                    said.find("FIND: Invalid switch - /X") != std::string::npos)
+            << bad << ": " << said;
+    }
+}
+
+// MORE and DIR /P stop after a screenful (24 lines on 25 rows) until a key;
+// Ctrl+C at the prompt ends the output.
+TEST_F(Shell, MoreAndDirPShowAScreenfulAtATime) {
+    pc.put_file("C:\\LONG.TXT", numbered_lines(30));
+    press_later(pc, {{300, "space"}});
+    shell("TYPE LONG.TXT | MORE");
+    std::string out = console();
+    EXPECT_NE(out.find("line 24\r\n-- More --\r\nline 25\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("line 30\r\n"), std::string::npos);
+    EXPECT_TRUE(pc.finished());
+    press_later(pc, {{300, "ctrl+c"}});
+    shell("MORE < LONG.TXT");
+    out = console();
+    EXPECT_NE(out.find("line 24\r\n-- More --^C\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("line 25"), std::string::npos);
+    for (int i = 0; i < 40; ++i) pc.put_file("C:\\D\\F" + std::to_string(i) + ".TXT", "x");
+    press_later(pc, {{300, "a"}, {400, "b"}});  // two pages of 24 lines and the rest
+    shell("DIR /P C:\\D");
+    out = console();
+    EXPECT_NE(out.find("Press any key to continue . . .\r\n"), std::string::npos);
+    EXPECT_NE(out.find("42 file(s)"), std::string::npos) << out;  // . and .. counted, as DOS does
+    shell("DIR C:\\D");
+    EXPECT_EQ(console().find("Press any key"), std::string::npos);
+}
+
+TEST_F(Shell, VerHelpAndMemSayWhatThePcHolds) {
+    shell("VER");
+    EXPECT_EQ(console(), "\r\nVirtual PC DOS Version 6.00\r\n\r\n");
+    shell("HELP");
+    std::string help = console();
+    for (const char* name : {"DIR", "FIND", "MEM", "MORE", "VER", "CHOICE"})
+        EXPECT_NE(help.find(std::string("\r\n") + name + " "), std::string::npos) << name;
+    sim::programs().add(sim::Program{"IDLECNT", &idle_counter_main, 256, sizeof(IdleCounter)});
+    pc.install_program("C:\\IDLECNT.COM", "IDLECNT");
+    ASSERT_EQ(pc.run("IDLECNT"), 0);  // resident
+    shell("MEM /C");
+    std::string mem = console();
+    EXPECT_NE(mem.find("  IDLECNT"), std::string::npos) << mem;
+    EXPECT_NE(mem.find("  COMMAND"), std::string::npos);
+    EXPECT_NE(mem.find("Largest executable program size :"), std::string::npos);
+    shell("MEM /X");
+    EXPECT_NE(console().find("Invalid switch - /X"), std::string::npos);
+}
+
+
+// Ctrl+Alt+Del restarts the PC: resident programs and the environment go,
+// the drive and the date stay, and the shell boots again from the drive.
+TEST_F(Shell, CtrlAltDelRestartsThePcWithTheDriveKept) {
+    sim::programs().add(sim::Program{"IDLECNT", &idle_counter_main, 256, sizeof(IdleCounter)});
+    pc.install_program("C:\\IDLECNT.COM", "IDLECNT");
+    sim::set_date_time(pc.machine(), sim::DosDateTime{2026, 12, 25, 13, 55});
+    pc.start("C:\\COMMAND.COM /P");
+    pc.put_file("C:\\KEPT.TXT", "kept");
+    int restarts = 0;
+    for (const char* del : {"ctrl+alt+Del", "ctrl+alt+kp."}) {
+        SCOPED_TRACE(del);
+        sim::type_text(pc.machine(), "IDLECNT\r");
+        pc.run_until_idle();
+        pc::FarPtr hooked = pc.machine().vector(0x28);
+        console();
+        sim::press_keys(pc.machine(), del);
+        pc.run_until_idle();
+        EXPECT_EQ(pc.machine().restarts, ++restarts);
+        EXPECT_TRUE(sim::shell_running(pc.machine()));
+        EXPECT_FALSE(pc.machine().vector(0x28) == hooked);  // the resident program is gone
+        EXPECT_EQ(pc.machine().mem.read16(0x472), 0x1234);   // a warm start
+        EXPECT_NE(console().find("C:\\>"), std::string::npos);  // the new shell's prompt
+        EXPECT_EQ(file("C:\\KEPT.TXT"), "kept");
+        EXPECT_EQ(pc.dos().year, 2026);
+        EXPECT_GE(pc.machine().mem.read16(0x46C) | (uint32_t(pc.machine().mem.read16(0x46E)) << 16), 13u * 65543);
+    }
+    EXPECT_EQ(pc.machine().restarts, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "pc/bios.h"
 #include "sim/keyboard/input.h"
@@ -130,6 +131,60 @@ TEST_P(Loaders, InsideWindowsNoDataFilesAreNeeded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Loaders, ::testing::Values("QM_SET", "QM_MAKRO"));
+
+// Each section at exactly the controller's limit merges and loads whole; one
+// entry or word more is refused by the merge, and nothing reaches the controller.
+TEST(QmSet, EachSectionAtItsLimitLoadsAndOneMoreIsRefused) {
+    auto filter_of = [](int n) {
+        std::vector<uptest::Key> keys;
+        for (int i = 0; i < n; ++i) keys.push_back(uptest::Key{uint8_t(1 + i % 0x58), uint16_t(0x0800 + i)});
+        return uptest::filter_section(1, keys);
+    };
+    // n records; the words of all of them add up to `words`.
+    auto reassignments_of = [](int n, int words) {
+        std::vector<uptest::Record> recs;
+        for (int i = 0; i < n; ++i) {
+            int mine = words / n + (i < words % n ? 1 : 0);
+            recs.push_back(uptest::Record{uint16_t(1 + i % 0x58), uint16_t(i), uptest::words_from(0x1E00, mine)});
+        }
+        return uptest::nbeleg_section(1, recs);
+    };
+    using Counts = std::vector<int>;  // filter entries, after-login words, macro words, reassignments, their words
+    struct Case {
+        const char* what;
+        std::function<void(Eida&)> fill;
+        int exit_code;
+        Counts held;
+    } cases[] = {
+        {"300 filter entries", [&](Eida& e) { e.filter = filter_of(300); }, 0, {300, 0, 0, 0, 0}},
+        {"301 filter entries", [&](Eida& e) { e.filter = filter_of(301); }, 1, {0, 0, 0, 0, 0}},
+        {"140 after-login words", [](Eida& e) { e.tna = uptest::list_section(1, 0, uptest::words_from(0x1E00, 140)); }, 0, {0, 140, 0, 0, 0}},
+        {"141 after-login words", [](Eida& e) { e.tna = uptest::list_section(1, 0, uptest::words_from(0x1E00, 141)); }, 1, {0, 0, 0, 0, 0}},
+        {"a macro of 1,024 words", [](Eida& e) { e.tni = uptest::list_section(1, 0, uptest::words_from(0x1E00, 1024)); }, 0, {0, 0, 1024, 0, 0}},
+        {"a macro of 1,025 words", [](Eida& e) { e.tni = uptest::list_section(1, 0, uptest::words_from(0x1E00, 1025)); }, 1, {0, 0, 0, 0, 0}},
+        {"140 reassignments of 1,024 words", [&](Eida& e) { e.nbeleg = reassignments_of(140, 1024); }, 0, {0, 0, 0, 140, 1024}},
+        {"141 reassignments", [&](Eida& e) { e.nbeleg = reassignments_of(141, 141); }, 1, {0, 0, 0, 0, 0}},
+        {"140 reassignments of 1,025 words", [&](Eida& e) { e.nbeleg = reassignments_of(140, 1025); }, 1, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolPc t;
+        t.put_texts({});
+        ASSERT_EQ(t.install_controller(), 0);
+        Eida e;
+        c.fill(e);
+        t.pc.put_file("C:\\BIG.EDA", e.bytes());
+        EXPECT_EQ(t.run("QM_SET BIG.EDA"), c.exit_code);
+        tsr::State* st = resident_state(t.pc);
+        ASSERT_NE(st, nullptr);
+        int pool = 0;
+        for (int i = 0; i < st->iNeuAnz; ++i) pool += st->wNeuLan[i];
+        EXPECT_EQ((Counts{st->iFiltAnz, st->iTnAAnz, st->iTnIAnz, st->iNeuAnz, pool}), c.held) << "what the controller holds";
+        if (c.exit_code == 0) {
+            EXPECT_EQ(t.pc.file(ADAT_FILE), e.bytes()) << "merged whole";
+        }
+    }
+}
 
 // ---- QM_SET's last step
 

@@ -36,8 +36,9 @@ TEST(Install, HooksThroughDosInOrderAndStaysResident) {
     EXPECT_EQ(c.m().vector(0x16), bios_vectors[5]);  // read, not hooked
     for (uint8_t n : {0x08, 0x09, 0x13, 0x15, 0x28}) EXPECT_EQ(c.m().vector(n).seg, c.resident().code_seg) << int(n);
 
-    // Kept: from the PSP to the end of the record plus 4096 bytes, in paragraphs.
-    uint32_t expected = uint32_t(c.resident().data_seg - c.resident().psp) + (sizeof(tsr::State) + 4096 + 15) / 16;
+    // Kept: from the PSP to the end of the record plus the popup stack, in paragraphs.
+    uint32_t expected =
+        uint32_t(c.resident().data_seg - c.resident().psp) + (sizeof(tsr::State) + tsr::POPUP_STACK_SIZE + 15) / 16;
     EXPECT_EQ(kept_paragraphs, expected);
     uint16_t mcb_paragraphs = c.m().mem.read16((uint32_t(c.resident().psp - 1) << 4) + 3);
     EXPECT_EQ(mcb_paragraphs, expected);

@@ -202,7 +202,7 @@ TEST(Lifecycle, ResidentSizeIsTheImageTheRecordAndThePopupStack) {
     sim::Instance* inst = t.residents().at(0);
     uint32_t paragraphs = t.m().mem.read16((uint32_t(inst->psp - 1) << 4) + 3);
     // The image's size is that of the real build when it ran (test_realdos).
-    EXPECT_EQ(paragraphs, uint32_t(inst->data_seg - inst->psp) + (sizeof(tsr::State) + 4096 + 15) / 16);
+    EXPECT_EQ(paragraphs, uint32_t(inst->data_seg - inst->psp) + (sizeof(tsr::State) + tsr::POPUP_STACK_SIZE + 15) / 16);
     EXPECT_LT(paragraphs * 16, 64u * 1024);
     // The popup stack lies inside what is kept.
     const tsr::State& st = t.state(inst);

@@ -3,6 +3,8 @@
 // leave it waiting for good.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pc/memory.h"
 #include "sim/keyboard/input.h"
 #include "tests/tsr/login_fixture.h"
@@ -130,6 +132,48 @@ TEST(Pause, DuringThePlaybackOfTheAfterLoginKeys) {
     p.type("x");
     EXPECT_FALSE(bios_paused(p));
     EXPECT_EQ(typed(p), after + "x");
+}
+
+// The login window takes the controller out of the keyboard chain, so a
+// modifier pressed there reaches the BIOS without the controller seeing it.
+// Once the window closes on a key (here Ctrl+C ends a failed login's "press a
+// key") the keyboard is locked again, and the modifier's release must still
+// reach the BIOS. (In DOSBox, whose BIOS ends a pause with any make code,
+// Pause and then the hot key at the login window's last wait did just that.)
+TEST(Pause, AModifierPressedInTheLoginWindowIsReleasedForTheBiosAfterIt) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> down, up;
+        uint16_t flags_at;
+        uint8_t bit;
+    } cases[] = {
+        {"left Ctrl", {0x1D}, {0x9D}, pc::BDA_KBD_FLAGS2, 0x01},
+        {"right Ctrl", {0xE0, 0x1D}, {0xE0, 0x9D}, pc::BDA_KBD_FLAGS3, 0x04},
+        {"left Alt", {0x38}, {0xB8}, pc::BDA_KBD_FLAGS2, 0x02},
+        {"left Shift", {0x2A}, {0xAA}, pc::BDA_KBD_FLAGS1, 0x02},
+        {"right Shift", {0x36}, {0xB6}, pc::BDA_KBD_FLAGS1, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoginPc p(hot_key_config());
+        ASSERT_EQ(p.log_off(), 0);
+        p.start_app(3, true);
+        p.press(SPACE);
+        ASSERT_TRUE(p.window_open());
+        p.type("anna\rwrong\r");
+        ASSERT_TRUE(sim::screen_contains(p.m(), "Wrong password.")) << "the answer waits for any key";
+        ASSERT_EQ(sim::queue_scan_codes(p.m(), c.down), 0);
+        const std::vector<uint8_t> closing = {0x2E, 0xAE};  // the key that closes the window
+        ASSERT_EQ(sim::queue_scan_codes(p.m(), closing), 0);
+        p.settle();
+        ASSERT_FALSE(sim::screen_contains(p.m(), "Wrong password."));
+        ASSERT_EQ(p.state().sperre, 1);
+        ASSERT_NE(*p.m().mem.at(pc::BDA_SEG, c.flags_at) & c.bit, 0) << "the BIOS took the key down";
+        ASSERT_EQ(sim::queue_scan_codes(p.m(), c.up), 0);
+        p.settle();
+        EXPECT_EQ(*p.m().mem.at(pc::BDA_SEG, c.flags_at) & c.bit, 0) << "the BIOS still holds the key down";
+        EXPECT_FALSE(p.window_open()) << "a release opens no window";
+    }
 }
 
 TEST(Pause, ThenAReassignedKeyWhoseSequenceDoesNotFitTheBuffer) {

@@ -1,10 +1,12 @@
 // Settings files: creating empty ones, rewriting one section, reading them back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "pc/dos.h"
 #include "up/eidaform.h"
+#include "up/dosfile.h"
 #include "up/eidaread.h"
 #include "up/eidawrit.h"
 #include "up/makeind0.h"
@@ -335,6 +337,36 @@ TEST(GetEiVer, GivesDefaultsForAbsentSections) {
     EXPECT_EQ(full.stat, 0x7820);
     EXPECT_EQ(full.mouse, 1);
     EXPECT_EQ(full.first, 0x1E61);
+}
+
+// A list longer than the caller holds: its head, the whole n, and nothing
+// written past the head; a file that ends inside the rest is still seen.
+TEST(GetEiVerCut, ReadsTheHeadOfALongListAndItsWholeLength) {
+    sim::Pc pc;
+    Eida e = full_file();
+    e.tna = list_section(1, 0, words_from(0x1000, 300));
+    std::string whole = e.bytes();
+    size_t list_end = whole.find(std::string("\x2B\x11", 2)) + 2;  // after its last word, 0x112B
+    struct Case {
+        size_t keep;  // bytes of the file
+        int result;
+    };
+    for (Case c : {Case{whole.size(), 300}, Case{list_end - 200, -up::ERR_SHORT_READ}}) {
+        pc.put_file(FILE_NAME, whole.substr(0, c.keep));
+        std::vector<uint16_t> keys = in_dos(pc, [] {
+            std::vector<uint16_t> k(141, 0xAAAA);
+            int16_t scan, mouse, rest;
+            uint16_t stat;
+            k[140] = uint16_t(up::GetEiVerCut(FILE_NAME, k.data(), 140, scan, stat, mouse, rest));
+            return k;
+        });
+        EXPECT_EQ(int16_t(keys[140]), c.result) << c.keep;
+        if (c.result > 0) {
+            EXPECT_EQ(keys[0], 0x1000);
+            EXPECT_EQ(keys[139], 0x1000 + 139);
+        }
+        EXPECT_EQ(std::count(keys.begin(), keys.begin() + 140, 0xAAAA), 0);
+    }
 }
 
 TEST(GetNBeleg, ReadsRecordsUpToTheEndRecordOr140) {

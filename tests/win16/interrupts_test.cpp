@@ -125,6 +125,47 @@ TEST_F(Interrupts, KeysReachTheBiosInADosSessionAndWindowsAgainAfterIt) {
     EXPECT_TRUE(seen);
 }
 
+// Ctrl pressed in Windows and released in a DOS box is up for Windows after
+// the box, and NumLock switched on there is on: Windows takes its key state
+// from the BIOS shift flags again.
+TEST_F(Interrupts, AfterADosBoxTheKeyStateComesFromTheBiosShiftFlags) {
+    uint16_t key = 0;
+    pc.add_program("DOSKEY", [&key] {
+        pc::Regs r{};
+        pc::int86(0x16, r);
+        key = r.ax;
+        return 0;
+    });
+    add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+    start("WIN PROBE");
+    type_scan_codes({0x1D});
+    EXPECT_EQ(session().key_state()[VK_CONTROL] & 0x80, 0x80);
+    run([] { WinExec(GuestString("C:\\DOSKEY.EXE"), SW_SHOWNORMAL); });
+    type_scan_codes({0x9D, 0x45, 0xC5, 0x1E, 0x9E});
+    EXPECT_EQ(key, 0x1E61);
+    auto state = session().key_state();
+    EXPECT_EQ(state[VK_CONTROL] & 0x80, 0);
+    EXPECT_EQ(state[VK_NUMLOCK] & 1, 1);
+    probe_log().retrieved.clear();
+    type_scan_codes({0x1D, 0x2E, 0xAE, 0x9D});
+    ASSERT_FALSE(probe_log().retrieved.empty());
+    const MSG& ctrl = probe_log().retrieved[0];
+    EXPECT_EQ(ctrl.message, WM_KEYDOWN);
+    EXPECT_EQ(ctrl.wParam, VK_CONTROL);
+    EXPECT_EQ(DWORD(ctrl.lParam) & KF_PREVDOWN, 0u) << "a fresh press, not a repeat";
+}
+
+TEST_F(Interrupts, CapsLockSwitchedOnAtThePromptIsOnInWindows) {
+    m().mem.write8(0x400 + pc::BDA_KBD_FLAGS1, 0x40);
+    add_program("PROBE", win16::testing::probe_program("PROBE", "Probe"));
+    start("WIN PROBE");
+    EXPECT_EQ(session().key_state()[VK_CAPITAL], 1);
+    type_scan_codes({0x1E, 0x9E});
+    bool upper_a = false;
+    for (const MSG& msg : probe_log().retrieved) upper_a = upper_a || (msg.message == WM_CHAR && msg.wParam == 'A');
+    EXPECT_TRUE(upper_a);
+}
+
 TEST_F(Interrupts, EachTaskKeepsItsOwnCurrentDirectory) {
     pc.put_file("C:\\QM\\X.DAT", "x");
     static std::string seen_by_other;

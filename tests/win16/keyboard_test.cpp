@@ -104,6 +104,46 @@ TEST_F(Keyboard, PostedKeyMessagesLeaveTheKeyStateAlone) {
     EXPECT_EQ(keys().size(), 1u);
 }
 
+TEST_F(Keyboard, TheKeypadDecimalKeyIsADecimalPointOnlyWithNumLock) {
+    type({0x53, 0xD3});
+    EXPECT_EQ(keys(), (std::vector<Key>{{WM_KEYDOWN, VK_DELETE, 0x00530001}, {WM_KEYUP, VK_DELETE, 0xC0530001}}));
+    probe_log().retrieved.clear();
+    type({0x45, 0xC5});
+    type({0x53, 0xD3});
+    auto k = keys();
+    ASSERT_EQ(k.size(), 5u);
+    EXPECT_EQ(k[2], (Key{WM_KEYDOWN, VK_DECIMAL, 0x00530001}));
+    EXPECT_EQ(k[3], (Key{WM_CHAR, '.', 0x00530001}));
+    EXPECT_EQ(k[4], (Key{WM_KEYUP, VK_DECIMAL, 0xC0530001}));
+}
+
+// Bits 30 (previous state down) and 31 (transition) of every release, also
+// of a key whose press Windows never saw (pressed before the session).
+TEST_F(Keyboard, EveryKeyUpHasItsPreviousStateAndTransitionBits) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> codes;
+    } cases[] = {{"plain", {0x2D, 0xAD}},
+                 {"with Alt", {0x38, 0x2D, 0xAD, 0xB8}},
+                 {"extended", {0xE0, 0x4D, 0xE0, 0xCD}},
+                 {"F10", {0x44, 0xC4}},
+                 {"Pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}},
+                 {"press never seen", {0xAD}},
+                 {"extended press never seen", {0xE0, 0x9D}}};
+    for (const Case& c : cases) {
+        probe_log().retrieved.clear();
+        for (uint8_t code : c.codes) sim::keyboard_queue_byte(m(), code, m().now());
+        settle();
+        int ups = 0;
+        for (const Key& k : keys()) {
+            if (k.message != WM_KEYUP && k.message != WM_SYSKEYUP) continue;
+            ++ups;
+            EXPECT_EQ(k.lparam & 0xC0000000u, 0xC0000000u) << c.what << ": " << k;
+        }
+        EXPECT_GE(ups, 1) << c.what;
+    }
+}
+
 TEST_F(Keyboard, WithoutFocusKeysGoToTheActiveWindowAsSystemKeys) {
     run([this] { SetFocus(0); });
     EXPECT_EQ(session().active(), probe);

@@ -1,6 +1,7 @@
 // Posted and sent messages between tasks: queue capacity, SendMessage across
 // tasks (also while the receiver itself waits in SendMessage), stale handles,
 // PeekMessage without removing, WinExec.
+#include "pc/dos.h"
 #include "sim/keyboard/keyboard.h"
 #include "sim/shell/shell.h"
 #include "tests/win16/probe.h"
@@ -118,6 +119,126 @@ TEST_F(Queues, ATaskWaitingInSendMessageServesWhatIsSentToIt) {
     EXPECT_EQ(session().diagnostics().unbalanced_pascal_calls, 0);
 }
 
+// A task that ends in a procedure serving a message sent to it answers 0,
+// and its sender goes on.
+TEST_F(Queues, ATaskEndingWhileItServesASentMessageReleasesItsSender) {
+    start_both();
+    run([this] { SetActiveWindow(a); });  // nothing else wakes the sender when b goes
+    bool returned = false;
+    LRESULT got = -1;
+    probe_log().answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (h == a && msg == WM_USER + 30) return got = SendMessage(b, WM_USER + 31, 0, 0), returned = true, true;
+        if (h == b && msg == WM_USER + 31) pc::dos_exit(9);
+        return false;
+    };
+    run([&] { PostMessage(a, WM_USER + 30, 0, 0); });
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(session().exit_code("OTHER"), 9);
+    EXPECT_TRUE(session().running());
+}
+
+// A task that ends with a message sent to it still unserved answers it with
+// 0 too.
+TEST_F(Queues, ATaskEndingWithASentMessageUnservedReleasesItsSender) {
+    static bool quit = false;
+    quit = false;
+    add_program("QUITTER", [](HINSTANCE, HINSTANCE, LPSTR, INT) -> int {
+        win16::testing::make_probe_window("QUITTER", "Quitter", SW_SHOWNOACTIVATE);
+        for (;;) {
+            Yield();  // serves nothing sent to it
+            if (quit) pc::dos_exit(5);
+        }
+    });
+    start_both();
+    run([] { WinExec(GuestString("QUITTER"), SW_SHOWNOACTIVATE); });
+    HWND q = session().find_window("QUITTER", "Quitter");
+    ASSERT_NE(q, 0);
+    bool returned = false;
+    LRESULT got = -1;
+    probe_log().answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (h != a || msg != WM_USER + 50) return false;
+        quit = true;
+        got = SendMessage(q, WM_USER + 51, 0, 0);
+        returned = true;
+        return true;
+    };
+    run([&] { PostMessage(a, WM_USER + 50, 0, 0); });
+    EXPECT_EQ(session().exit_code("QUITTER"), 5);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(got, 0);
+    auto to_q = win16::testing::messages_to(q);
+    EXPECT_EQ(std::count(to_q.begin(), to_q.end(), WM_USER + 51), 0) << "never served";
+}
+
+// A chain of tasks each waiting in SendMessage for the next, the last ending
+// Windows: no sender runs on as if it had been answered, whichever of them
+// the session unwinds first (it unwinds in start order).
+class SendChain : public Queues, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SendChain, TasksWaitingInSendMessageWhenWindowsEndsDoNotRunOn) {
+    add_program("THIRD", win16::testing::probe_program("THIRD", "Third"));
+    start_both();
+    run([] { WinExec(GuestString("THIRD"), SW_SHOWNORMAL); });
+    HWND c = session().find_window("THIRD", "Third");
+    ASSERT_NE(c, 0);
+    bool first_sends = GetParam();  // a -> b -> c, else c -> b -> a
+    HWND sender = first_sends ? a : c, middle = b, last = first_sends ? c : a;
+    std::vector<HWND> ran_on;
+    probe_log().answer = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (h == sender && msg == WM_USER + 40) return SendMessage(middle, WM_USER + 41, 0, 0), ran_on.push_back(h), true;
+        if (h == middle && msg == WM_USER + 41) return SendMessage(last, WM_USER + 42, 0, 0), ran_on.push_back(h), true;
+        if (h == last && msg == WM_USER + 42) return ExitWindows(0, 0), true;
+        return false;
+    };
+    run([&] { PostMessage(sender, WM_USER + 40, 0, 0); });
+    EXPECT_TRUE(pc.finished());
+    EXPECT_FALSE(session().running());
+    EXPECT_TRUE(ran_on.empty());
+    probe_log().answer = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, SendChain, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "FirstStartedSends" : "LastStartedSends");
+});
+
+// The bounds of a message filter both belong to it.
+TEST_F(Queues, AMessageFilterIncludesItsUpperBound) {
+    std::vector<UINT> got;
+    add_program("FILTER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {
+        HWND h = win16::testing::make_probe_window("FILTER", "Filter", SW_SHOWNORMAL);
+        auto& d = pc::globals_as<win16::testing::ProbeData>();
+        for (UINT m : {WM_USER + 3, WM_USER + 2, WM_USER + 1}) PostMessage(h, m, 0, 0);
+        if (PeekMessage(pc::far_of(&d.msg), 0, WM_USER, WM_USER + 2, PM_REMOVE)) got.push_back(d.msg.message);
+        GetMessage(pc::far_of(&d.msg), 0, WM_USER, WM_USER + 1);
+        got.push_back(d.msg.message);
+        GetMessage(pc::far_of(&d.msg), 0, WM_USER + 3, WM_USER + 3);
+        got.push_back(d.msg.message);
+        return 0;
+    });
+    start("WIN FILTER");
+    EXPECT_EQ(got, (std::vector<UINT>{WM_USER + 2, WM_USER + 1, WM_USER + 3}));
+}
+
+// QM_WIN types by posting key-downs and key-ups: each character must come
+// right behind its key-down, ahead of the key-up queued already.
+TEST_F(Queues, TranslateMessagePutsTheCharacterAheadOfAKeyUpAlreadyQueued) {
+    start_both();
+    run([&] {
+        PostMessage(a, WM_KEYDOWN, 'A', 0x001E0001);
+        PostMessage(a, WM_KEYUP, 'A', LPARAM(0xC01E0001));
+        PostMessage(a, WM_KEYDOWN, 'B', 0x00300001);
+        PostMessage(a, WM_KEYUP, 'B', LPARAM(0xC0300001));
+    });
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (const MSG& msg : probe_log().retrieved)
+        if (msg.hwnd == a && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
+            seen.emplace_back(msg.message, msg.wParam);
+    using K = std::pair<UINT, WPARAM>;
+    EXPECT_EQ(seen, (std::vector<K>{K{WM_KEYDOWN, 'A'}, K{WM_CHAR, 'a'}, K{WM_KEYUP, 'A'}, K{WM_KEYDOWN, 'B'},
+                                    K{WM_CHAR, 'b'}, K{WM_KEYUP, 'B'}}));
+}
+
 TEST_F(Queues, AStaleWindowHandleIsInvalidEverywhere) {
     start_both();
     struct Seen {
@@ -168,9 +289,11 @@ TEST_F(Queues, MessageTimeIsTheTickCountAtThePostInTimerTickSteps) {
 // A hook made by the host counts retrievals; the peeker peeks without
 // removing, then gets: the same message is reported twice.
 std::vector<UINT> g_hooked;
+std::vector<WPARAM> g_hook_flags;  // the hook's wParam: PM_* of the retrieval
 void counting_hook(pc::Regs& r) {
     PascalFrame f(r, 8);
-    f.integer(), f.word();
+    f.integer();
+    g_hook_flags.push_back(f.word());
     pc::FarPtr msg = f.far_ptr();
     g_hooked.push_back(read_msg(msg).message);
     pc::pokew(msg.seg, msg.off + MSG_MESSAGE, WM_USER + 50);  // what the application sees, not the queue
@@ -197,11 +320,13 @@ TEST_F(Queues, APeekWithoutRemovingAndTheGetEachCallTheHookWithTheQueuedOriginal
     start("WIN PEEKER");
     HWND h = session().find_window("PEEKER", "Peeker");
     g_hooked.clear();
+    g_hook_flags.clear();
     run([&] {
         SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&counting_hook));
         PostMessage(h, WM_USER + 5, 1, 0);
     });
     EXPECT_EQ(g_hooked, (std::vector<UINT>{WM_USER + 5, WM_USER + 5}));
+    EXPECT_EQ(g_hook_flags, (std::vector<WPARAM>{PM_NOREMOVE, PM_REMOVE})) << "the peek, then GetMessage";
     EXPECT_EQ(peeked.back(), WM_USER + 50);
     EXPECT_EQ(got.back(), WM_USER + 50);
     EXPECT_EQ(session().exit_code("PEEKER"), 3);
@@ -212,6 +337,30 @@ void observing_hook(pc::Regs& r) {
     f.integer(), f.word();
     g_hooked.push_back(read_msg(f.far_ptr()).message);
     f.ret(0);
+}
+
+// Timer periods count in whole ticks of 55 ms, rounded up, at least one.
+TEST_F(Queues, ATimerFiresEveryWholeTickOfItsPeriodRoundedUp) {
+    start_both();
+    struct Case {
+        UINT ms;
+        int ticks;
+    } cases[] = {{0, 1}, {1, 1}, {55, 1}, {56, 2}, {110, 2}, {111, 3}, {1000, 19}};
+    for (const Case& c : cases) {
+        g_hooked.clear();
+        run([&] {
+            SetWindowsHook(WH_GETMESSAGE, pc::make_entry(&observing_hook));
+            SetTimer(a, 9, c.ms, NULL_FAR);
+        });
+        constexpr int TICKS = 38;
+        pc.advance_ms(TICKS * 54925 / 1000 + 1);
+        run([&] {
+            KillTimer(a, 9);
+            UnhookWindowsHook(WH_GETMESSAGE, pc::make_entry(&observing_hook));
+        });
+        long fired = std::count(g_hooked.begin(), g_hooked.end(), WM_TIMER);
+        EXPECT_EQ(fired, TICKS / c.ticks) << c.ms << " ms";
+    }
 }
 
 TEST_F(Queues, PaintAndTimerMessagesAreRetrievedAndHookedButUpdateWindowSendsDirectly) {

@@ -142,4 +142,25 @@ TEST_F(Session, TheDesktopsHooksStartTheLauncherFirstAndHearOfEndsAndDestroyedWi
     bare_session();
 }
 
+// Ended tasks leave the session; only the last 64 are kept for their exit
+// codes, so that a session running programs for days does not grow.
+TEST_F(Session, OnlyTheLast64EndedTasksAreKeptForTheirExitCodes) {
+    static int runs = 0;
+    add_program("ONCE", [](HINSTANCE, HINSTANCE, LPSTR, INT) { return ++runs; });
+    start("WIN PROBE");
+    runs = 0;
+    run([] {
+        for (int i = 0; i < 100; ++i) WinExec(GuestString("ONCE"), SW_SHOWNORMAL);
+    });
+    ASSERT_EQ(runs, 100);
+    auto tasks = session().tasks();
+    ASSERT_EQ(tasks.size(), 65u);
+    EXPECT_EQ(tasks[0].module, "PROBE") << "in start order";
+    EXPECT_TRUE(tasks[0].alive);
+    EXPECT_EQ(tasks[1].exit_code, 37);
+    EXPECT_EQ(tasks.back().exit_code, 100);
+    EXPECT_EQ(session().exit_code("ONCE"), 100);
+    EXPECT_EQ(exit_windows(), 0);
+}
+
 }  // namespace

@@ -78,6 +78,39 @@ TEST_F(Windows, AChildHoldsTheFocusInsideItsActiveParentAndGetsItBackOnActivatio
     EXPECT_EQ(session().z_order().front(), a);
 }
 
+// A child that goes with the focus inside it (destroyed or hidden, holding
+// the focus itself or through a child of its own) gives the focus to its
+// parent, where typed keys then arrive as WM_KEYDOWN.
+TEST_F(Windows, TheFocusGoesToTheParentOfAChildThatIsDestroyedOrHidden) {
+    probe_log().answer = [this](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) { return msg == WM_DESTROY && h != a; };
+    struct Case {
+        const char* what;
+        bool destroy;
+        bool focus_below;
+    } cases[] = {{"destroyed", true, false},
+                 {"hidden", false, false},
+                 {"destroyed around the focus", true, true},
+                 {"hidden around the focus", false, true}};
+    for (const Case& c : cases) {
+        HWND child = 0, inner = 0;
+        run([&] {
+            GuestString cls("PROBE");
+            child = CreateWindow(cls, GuestString("field"), WS_CHILD | WS_VISIBLE, 1, 1, 10, 2, a, 0, 0, NULL_FAR);
+            inner = CreateWindow(cls, GuestString("inner"), WS_CHILD | WS_VISIBLE, 0, 0, 5, 1, child, 0, 0, NULL_FAR);
+            SetFocus(c.focus_below ? inner : child);
+        });
+        ASSERT_EQ(session().focus(), c.focus_below ? inner : child) << c.what;
+        run([&] { c.destroy ? DestroyWindow(child) : ShowWindow(child, SW_HIDE); });
+        EXPECT_EQ(session().focus(), a) << c.what;
+        EXPECT_EQ(session().active(), a) << c.what;
+        probe_log().retrieved.clear();
+        type_scan_codes({0x2D, 0xAD});
+        ASSERT_FALSE(probe_log().retrieved.empty()) << c.what;
+        EXPECT_EQ(probe_log().retrieved[0].message, WM_KEYDOWN) << c.what;
+        EXPECT_EQ(probe_log().retrieved[0].hwnd, a) << c.what;
+    }
+}
+
 TEST_F(Windows, GetWindowWalksTopLevelWindowsInZOrderAndAWindowsChildren) {
     HWND child1 = 0, child2 = 0;
     run([&] {

@@ -131,6 +131,14 @@ TEST_F(QmDll, AKeyHeldAtTheKeyboardIsReportedAtItsPressAndItsFirstRepeatOnly) {
     EXPECT_EQ(reported().size(), 4u) << "pressed again after the release";
 }
 
+TEST_F(QmDll, ALetterTypedTwiceWithItsReleaseBetweenIsReportedTwice) {
+    install();
+    focus(child(0));
+    constexpr uint8_t H = 0x23, E = 0x12, L = 0x26, O = 0x18;
+    type_scan_codes({H, H | 0x80, E, E | 0x80, L, L | 0x80, L, L | 0x80, O, O | 0x80});
+    EXPECT_EQ(reported(), (Handles{'H', 'E', 'L', 'L', 'O'}));
+}
+
 TEST_F(QmDll, AKeyDownPeekedAndThenTakenIsReportedOnce) {
     install();
     HWND peeker = start_peeker();

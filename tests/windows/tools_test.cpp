@@ -201,6 +201,22 @@ TEST_F(Tools, QmwMakLoadsTheNamedFileItselfAndHasItPlayed) {
     EXPECT_EQ(f[f.size() - 2], up::FKT_WIN_LOADED);
 }
 
+// The merge's result does not stop QMW_MAK: the named file itself is what it
+// loads, so a damaged active-settings file (here cut short, which the merge
+// refuses) changes nothing of the load or the play.
+TEST_F(Tools, QmwMakLoadsAndPlaysEvenWhenTheMergeFails) {
+    start_session(true, true, false);
+    std::string damaged = settings({0x10}).substr(0, 30);
+    pc.put_file(ADAT_FILE, damaged);
+    pc.put_file("C:\\QM\\MAC.EDA", settings({0x2C}, {0x1E61, 0x3062}));
+    EXPECT_EQ(run_tool("QMW_MAK MAC.EDA"), 1);
+    EXPECT_EQ(dos_macro(), (std::vector<uint16_t>{0x1E61, 0x3062})) << "the DOS controller holds the file's macro";
+    EXPECT_EQ(pc.file(ADAT_FILE), damaged) << "the failed merge left the active-settings file as it was";
+    Functions f = win_side().functions();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(f.back(), up::FKT_WIN_PLAY);
+}
+
 struct MakCase {
     const char* what;
     bool dos, win;
