@@ -38,13 +38,6 @@ protected:
         sim::type_text(m(), text);
         settle();
     }
-    std::string textwin_text() {
-        std::string text;
-        for (HWND h : session().windows())
-            if (auto w = session().window(h); w && w->class_name == "TEXTFIELD")
-                for (const std::string& line : w->lines) text += line.substr(0, line.find_last_not_of(' ') + 1);
-        return text;
-    }
     std::function<void()> calls;
 };
 
@@ -104,7 +97,7 @@ TEST_F(QmWinSlips, FunctionFiftyFiveTypesTheHeldBackTailOrTheWholeList) {
         pc.advance_ms(3000);
         settle();
         expected += c.typed;
-        EXPECT_EQ(textwin_text(), expected) << "held back " << c.rest;
+        EXPECT_EQ(win16::testing::textwin_text(session()), expected) << "held back " << c.rest;
     }
 }
 
