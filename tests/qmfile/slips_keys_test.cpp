@@ -26,8 +26,8 @@ TEST(QmfileKeyNamesSlips, KeyWordsShowTheirCharacterOrTheirKey) {
         uint16_t key_word;
         const char* text;
     } cases[] = {
-        {0x3920, "3920h Space"}, {0x1E61, "1E61h 'a'"}, {0x297E, "297Eh '~'"},     {0x1C0D, "1C0Dh Enter"},
-        {0x48E0, "48E0h Up"},    {0x4800, "4800h Keypad 8"}, {0x0E08, "0E08h Backspace"}, {0x5300, "5300h Keypad ."},
+        {0x3920, "3920h Space"}, {0x1E61, "1E61h a"},        {0x297E, "297Eh ~"},         {0x1C0D, "1C0Dh Enter"},
+        {0x48E0, "48E0h Up"},    {0x4800, "4800h KeypadUp"}, {0x0E08, "0E08h Backspace"}, {0x5300, "5300h KeypadDelete"},
     };
     for (const Case& c : cases) EXPECT_EQ(qmfile::key_word_text(c.key_word), c.text) << std::hex << c.key_word;
 }
