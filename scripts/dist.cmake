@@ -40,7 +40,7 @@ if(QM_REALDOS)
     COMMAND ${CMAKE_COMMAND} -DOUT=${QM_DIST_DIR} -DIMAGE=${QM_DIST_IMAGE} -DZIP=${QM_DIST_ZIP}
             -DPROGRAMS=${QM_REAL_DRIVE}/QM "-DFILES=${QM_REAL_INSTALLER};${QM_DIST_README};${QM_DATA_FILES};${QM_DIST_EXTRA}"
             -DLABEL=QM${QM_VERSION_SHORT} -P ${CMAKE_SOURCE_DIR}/scripts/dist_pack.cmake
-    DEPENDS ${QM_REAL_TARGETS} qm_data ${QM_REAL_INSTALLER} ${QM_DIST_README} ${QM_DATA_FILES}
+    DEPENDS ${QM_REAL_TARGETS} qm_data ${QM_REAL_INSTALLER} ${QM_DIST_README} ${QM_DATA_FILES} ${QM_DIST_EXTRA}
             ${CMAKE_SOURCE_DIR}/scripts/dist_pack.cmake
     COMMENT "Packing the release disk ${QM_DIST_IMAGE} and ${QM_DIST_ZIP}"
     VERBATIM)
@@ -50,7 +50,7 @@ if(QM_REALDOS)
   # The image and the ZIP hold what was built; the disk installs in DOSBox.
   add_test(NAME release_contents
            COMMAND ${CMAKE_SOURCE_DIR}/tests/release/contents.sh ${QM_DIST_IMAGE} ${QM_DIST_ZIP} ${QM_REAL_DRIVE}/QM
-                   ${QM_REAL_INSTALLER} ${QM_DIST_README} ${QM_DATA_FILES})
+                   ${QM_REAL_INSTALLER} ${QM_DIST_README} ${QM_DATA_FILES} ${QM_DIST_EXTRA})
   add_test(NAME realdos_release_install
            COMMAND ${CMAKE_SOURCE_DIR}/tests/release/install_dosbox.sh $<TARGET_FILE:qmdosbox> $<TARGET_FILE:qmpc>
                    $<TARGET_FILE:qmfile> ${QM_DIST_IMAGE} ${CMAKE_BINARY_DIR}/tests/release/install)

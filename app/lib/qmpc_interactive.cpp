@@ -171,6 +171,7 @@ int run_interactive(Session& session) {
     ScriptRunner runner(session.pc(), ignored);
     CommandLine command_line(term, runner);
     TerminalDecoder decoder;
+    MouseFeed mouse;
     TimeKeeper clock(m);
     Frame pc_frame = compose_frame(read_screen(m), term.columns(), term.rows()), shown;
     View view;
@@ -191,14 +192,13 @@ int run_interactive(Session& session) {
                 have_frame = false;  // the command line drew over the screen
                 clock.rebase();
             } else if (k.kind == TerminalKey::MOUSE) {
-                if (k.row >= view.rows || k.column >= view.columns) continue;
-                k.row += view.top;
-                k.column += view.left;
-                apply_mouse(m, pc_frame, k);
+                if (!pc_cell_at(view, pc_frame, k.row, k.column, k.row, k.column)) continue;
+                mouse.push(k);
             } else {
                 sim::queue_scan_codes(m, k.bytes);
             }
         }
+        mouse.apply(m, pc_frame);
         clock.catch_up();
         if (term.update_size()) have_frame = false;
         if (WallClock::now() - last_frame >= FRAME_INTERVAL) {

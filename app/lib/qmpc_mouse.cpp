@@ -25,4 +25,21 @@ void apply_mouse(sim::Machine& m, const Frame& shown, const TerminalKey& report)
     if (!report.pressed && down) sim::mouse_release(m, button);
 }
 
+void MouseFeed::apply(sim::Machine& m, const Frame& shown) {
+    while (!queue_.empty()) {
+        const TerminalKey& k = queue_.front();
+        bool down = k.button != TerminalKey::NONE && (m.mouse->buttons != 0);
+        bool release = !k.pressed && k.button != TerminalKey::NONE && down;
+        if (release && m.mouse->status_reads == reads_at_press_ && held_ < MAX_HELD) {
+            ++held_;
+            return;
+        }
+        held_ = 0;
+        bool press = k.pressed && m.mouse->buttons == 0;
+        apply_mouse(m, shown, k);
+        if (press) reads_at_press_ = m.mouse->status_reads;
+        queue_.pop_front();
+    }
+}
+
 }  // namespace app

@@ -90,6 +90,8 @@ Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bott
         view.top = view.left = 0;
         view.rows = pc.height;
         view.columns = pc.width;
+        view.notice_rows = 0;
+        view.last_row_pinned = false;
         return with_bottom_lines(pc, rows, bottom_line);
     }
     // The PC's last row (status lines, hints) stays on the terminal's last
@@ -101,6 +103,8 @@ Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bott
     const int last = pc.height - 1;
     view.rows = body_rows;
     view.columns = std::min(pc.width, columns);
+    view.notice_rows = notice_rows;
+    view.last_row_pinned = pinned_rows == 1;
     if (pc.cursor_visible) {
         int at = std::min(pc.cursor_row, last - 1);  // on the last row: the rows just above it
         view.top = follow(view.top, at, body_rows, last);
@@ -122,6 +126,16 @@ Frame view_frame(const Frame& pc, int columns, int rows, const std::string& bott
     f.cursor_visible = pc.cursor_visible && (on_last || in_body) && f.cursor_col >= 0 && f.cursor_col < view.columns;
     if (!bottom_line.empty()) put_lines(f, lines_of(bottom_line));
     return f;
+}
+
+bool pc_cell_at(const View& view, const Frame& pc, int row, int column, int& pc_row, int& pc_column) {
+    if (column < 0 || column >= view.columns || row < view.notice_rows) return false;
+    int body_row = row - view.notice_rows;
+    if (body_row < view.rows) pc_row = view.top + body_row;
+    else if (view.last_row_pinned && body_row == view.rows) pc_row = pc.height - 1;
+    else return false;
+    pc_column = view.left + column;
+    return true;
 }
 
 }  // namespace app

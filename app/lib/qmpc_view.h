@@ -16,7 +16,13 @@ struct View {
     int top = 0, left = 0;
     int rows = 0, columns = 0;  // how much of the PC frame is shown
     bool partial = false;       // the terminal is smaller than the PC frame
+    int notice_rows = 0;        // the notice above the PC's rows (0 or 1)
+    bool last_row_pinned = false;  // the PC's last row is on the frame's last row
 };
+
+// The PC cell shown at a terminal cell of the frame `view_frame` made; false
+// for the notice and for cells that show no PC cell.
+bool pc_cell_at(const View& view, const Frame& pc, int row, int column, int& pc_row, int& pc_column);
 
 // The terminal frame for `pc` in a terminal of `columns` x `rows`. A
 // non-empty `bottom_line` (lines split at '\n') is shown on the rows below the

@@ -79,6 +79,7 @@ void dispatch(Machine& m, pc::Regs& r) {
             break;
         case 0x02: --s.cursor_level; break;
         case 0x03:
+            ++s.status_reads;
             r.bx = s.buttons;
             report_position(m, r, s.x, s.y);
             break;

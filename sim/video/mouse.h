@@ -30,6 +30,7 @@ struct Mouse {
     int16_t min_x = 0, max_x = 639, min_y = 0, max_y = 199;
     int16_t motion_x = 0, motion_y = 0;  // mickeys since 0Bh last asked
     uint16_t presses[2] = {}, releases[2] = {};
+    uint32_t status_reads = 0;  // 03h calls: a program polling the buttons has seen them since
     int16_t press_at[2][2] = {}, release_at[2][2] = {};
     uint16_t handler_mask = 0;  // 0Ch: events that call the handler
     pc::FarPtr handler{};

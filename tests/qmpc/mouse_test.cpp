@@ -55,4 +55,40 @@ TEST(QmpcMouse, AClickMovesThePointerAndPressesAndReleasesTheButton) {
     EXPECT_EQ(m.mouse->buttons, 0);
 }
 
+// A click whose press and release come at once: the release waits until the
+// program has read the button state since the press, or for a while at most.
+TEST(QmpcMouse, AReleaseWaitsUntilTheProgramHasSeenThePress) {
+    sim::Pc pc;
+    sim::Machine& m = pc.machine();
+    app::Frame f = frame(80, 25);
+    app::TerminalKey click;
+    click.kind = app::TerminalKey::MOUSE;
+    click.column = 3;
+    click.row = 0;
+    click.button = app::TerminalKey::LEFT;
+    click.pressed = true;
+    app::MouseFeed feed;
+    feed.push(click);
+    click.pressed = false;
+    feed.push(click);
+    feed.apply(m, f);
+    EXPECT_EQ(m.mouse->buttons, sim::MOUSE_LEFT) << "pressed, and held until the program looks";
+    EXPECT_TRUE(feed.holding());
+    feed.apply(m, f);
+    EXPECT_EQ(m.mouse->buttons, sim::MOUSE_LEFT);
+    ++m.mouse->status_reads;  // the program polled the buttons (INT 33h 03h)
+    feed.apply(m, f);
+    EXPECT_EQ(m.mouse->buttons, 0);
+    EXPECT_FALSE(feed.holding());
+
+    click.pressed = true;
+    feed.push(click);
+    click.pressed = false;
+    feed.push(click);
+    for (int i = 0; i < 100 && feed.holding(); ++i) feed.apply(m, f);  // a program that never polls
+    EXPECT_FALSE(feed.holding());
+    EXPECT_EQ(m.mouse->buttons, 0);
+    EXPECT_EQ(m.mouse->releases[0], 2);
+}
+
 }  // namespace

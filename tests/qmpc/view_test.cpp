@@ -132,3 +132,35 @@ TEST(View, ARepliesLinesCoverTheLastRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal cell names the PC cell drawn there: none for the notice or past
+// the PC's rows; the terminal's last row is the PC's last when it is pinned.
+TEST(View, TerminalCellsNameThePCCellsDrawnThere) {
+    struct Case {
+        int columns, rows, cursor_row, row, column;
+        bool shown;
+        int pc_row, pc_column;
+    } cases[] = {
+        {80, 25, 0, 3, 4, true, 3, 4},       // whole
+        {80, 30, 0, 26, 4, false, 0, 0},     // below the PC's screen
+        {80, 24, 24, 0, 0, true, 1, 0},      // the view moved down one row
+        {80, 24, 24, 23, 7, true, 24, 7},    // the pinned last row
+        {70, 20, 0, 0, 5, false, 0, 0},      // the notice
+        {70, 20, 0, 1, 5, true, 0, 5},
+        {70, 20, 0, 19, 69, true, 24, 69},
+    };
+    for (const Case& c : cases) {
+        app::View v;
+        app::Frame pc = pc_frame(c.cursor_row, 0);
+        app::view_frame(pc, c.columns, c.rows, "", v);
+        int row = -1, column = -1;
+        EXPECT_EQ(app::pc_cell_at(v, pc, c.row, c.column, row, column), c.shown) << c.columns << "x" << c.rows;
+        if (!c.shown) continue;
+        EXPECT_EQ(row, c.pc_row) << c.columns << "x" << c.rows << " row " << c.row;
+        EXPECT_EQ(column, c.pc_column);
+    }
+}
+
+}  // namespace
