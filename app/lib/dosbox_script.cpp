@@ -96,8 +96,8 @@ std::string DosboxScriptRunner::key(std::string_view chord_text) {
     return press_paced({name});
 }
 
-std::string DosboxScriptRunner::scan_codes(std::string_view hex, bool down) {
-    std::vector<std::string> keys;
+std::string scan_code_keys(std::string_view hex, std::vector<std::string>& keys) {
+    keys.clear();
     bool extended = false;
     for (std::string_view rest = hex; !rest.empty();) {
         std::string w(first_word(rest));
@@ -111,6 +111,12 @@ std::string DosboxScriptRunner::scan_codes(std::string_view hex, bool down) {
         keys.push_back(name);
         extended = false;
     }
+    return {};
+}
+
+std::string DosboxScriptRunner::scan_codes(std::string_view hex, bool down) {
+    std::vector<std::string> keys;
+    if (std::string e = scan_code_keys(hex, keys); !e.empty()) return e;
     return session_.hold(keys, down);
 }
 

@@ -16,6 +16,10 @@
 
 namespace app {
 
+// The X key names of the scan codes of a make or break line ("E0 48 1E": an
+// E0 prefix belongs to the code after it only); "" or why one has no X key.
+std::string scan_code_keys(std::string_view hex, std::vector<std::string>& keys);
+
 class DosboxScriptRunner {
 public:
     DosboxScriptRunner(DosboxSession& session, std::filesystem::path drive, std::ostream& out)

@@ -315,13 +315,7 @@ protected:
             if (h != qm_win) EXPECT_FALSE(session().window(h)->enabled) << after << ": " << session().window(h)->title;
         EXPECT_EQ(textwin_text(), "") << after;
     }
-    std::string textwin_text() {
-        std::string text;
-        for (HWND h : session().windows())
-            if (auto w = session().window(h); w && w->class_name == "TEXTFIELD")
-                for (const std::string& line : w->lines) text += line.substr(0, line.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string textwin_text() { return win16::testing::textwin_text(session()); }
     pc::Regs dos_state() {
         pc::Regs state{};
         add_program("ASKER", [&](HINSTANCE, HINSTANCE, LPSTR, INT) {

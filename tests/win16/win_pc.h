@@ -38,6 +38,15 @@ inline std::vector<uint32_t> memory_blocks(sim::Machine& m) {
     }
 }
 
+// What TEXTWIN's field shows: its lines without their trailing blanks, joined.
+inline std::string textwin_text(const Session& s) {
+    std::string text;
+    for (HWND h : s.windows())
+        if (auto w = s.window(h); w && w->class_name == "TEXTFIELD")
+            for (const std::string& line : w->lines) text += line.substr(0, line.find_last_not_of(' ') + 1);
+    return text;
+}
+
 class WinPc : public ::testing::Test {
 protected:
     WinPc() {
