@@ -80,7 +80,7 @@ std::string DosboxSession::start_once(const fs::path& log) {
     } else {
         // No autorepeat: on a busy host a release can come late, and a repeat
         // the server made meanwhile would type the key again.
-        if (std::string e = start_xvfb("800x600x24", log, xvfb_, display_, {"-r", "-ardelay", "30000"}); !e.empty())
+        if (std::string e = start_xvfb("800x600x24", log, xvfb_, display_, {"-r", "-ardelay", "30000", "-noreset"}); !e.empty())
             return e;
     }
     fs::path conf = setup.work / "dosbox.conf";

@@ -61,7 +61,7 @@ std::string WineSession::start(const WineSetup& setup) {
     fs::create_directories(setup.work, ec);
     fs::path log = setup.work / "session.log";
     // No autorepeat, as for DOSBox: a release that comes late must not type a key again.
-    if (std::string e = start_xvfb("1024x768x24", log, xvfb_, display_, {"-r", "-ardelay", "30000"}); !e.empty())
+    if (std::string e = start_xvfb("1024x768x24", log, xvfb_, display_, {"-r", "-ardelay", "30000", "-noreset"}); !e.empty())
         return e;
     auto env = wine_environment(setup.prefix, display_);
     if (!fs::exists(setup.prefix / "drive_c", ec)) {

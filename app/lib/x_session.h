@@ -21,7 +21,9 @@ pid_t spawn_process(const std::vector<std::string>& argv, const std::vector<std:
 void stop_process(pid_t& pid);
 // Starts Xvfb on a display of its choice (one start at a time across
 // runners), with `options` added, and waits until it accepts connections.
-// "" or why not.
+// "" or why not. The runners pass -noreset: the readiness probe is a client
+// of its own, and a server that resets when that last client leaves breaks
+// the connection of a program that comes in meanwhile.
 std::string start_xvfb(const std::string& screen, const std::filesystem::path& log, pid_t& server,
                        std::string& display, const std::vector<std::string>& options = {});
 // Runs xdotool on `display`; its output into `output` when given. "" or why not.
