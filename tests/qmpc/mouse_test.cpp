@@ -30,16 +30,22 @@ TEST(QmpcMouse, CellsBecomeDriverCoordinates) {
     }
 }
 
+// A press (or release) of the left button on a terminal cell.
+app::TerminalKey left_button(int column, int row, bool pressed) {
+    app::TerminalKey click;
+    click.kind = app::TerminalKey::MOUSE;
+    click.column = column;
+    click.row = row;
+    click.button = app::TerminalKey::LEFT;
+    click.pressed = pressed;
+    return click;
+}
+
 TEST(QmpcMouse, AClickMovesThePointerAndPressesAndReleasesTheButton) {
     sim::Pc pc;
     sim::Machine& m = pc.machine();
     app::Frame f = frame(80, 25);
-    app::TerminalKey click;
-    click.kind = app::TerminalKey::MOUSE;
-    click.column = 10;
-    click.row = 5;
-    click.button = app::TerminalKey::LEFT;
-    click.pressed = true;
+    app::TerminalKey click = left_button(10, 5, true);
     app::apply_mouse(m, f, click);
     EXPECT_EQ(m.mouse->x, 80);
     EXPECT_EQ(m.mouse->y, 40);
@@ -61,16 +67,9 @@ TEST(QmpcMouse, AReleaseWaitsUntilTheProgramHasSeenThePress) {
     sim::Pc pc;
     sim::Machine& m = pc.machine();
     app::Frame f = frame(80, 25);
-    app::TerminalKey click;
-    click.kind = app::TerminalKey::MOUSE;
-    click.column = 3;
-    click.row = 0;
-    click.button = app::TerminalKey::LEFT;
-    click.pressed = true;
     app::MouseFeed feed;
-    feed.push(click);
-    click.pressed = false;
-    feed.push(click);
+    feed.push(left_button(3, 0, true));
+    feed.push(left_button(3, 0, false));
     feed.apply(m, f);
     EXPECT_EQ(m.mouse->buttons, sim::MOUSE_LEFT) << "pressed, and held until the program looks";
     EXPECT_TRUE(feed.holding());
@@ -81,10 +80,8 @@ TEST(QmpcMouse, AReleaseWaitsUntilTheProgramHasSeenThePress) {
     EXPECT_EQ(m.mouse->buttons, 0);
     EXPECT_FALSE(feed.holding());
 
-    click.pressed = true;
-    feed.push(click);
-    click.pressed = false;
-    feed.push(click);
+    feed.push(left_button(3, 0, true));
+    feed.push(left_button(3, 0, false));
     for (int i = 0; i < 100 && feed.holding(); ++i) feed.apply(m, f);  // a program that never polls
     EXPECT_FALSE(feed.holding());
     EXPECT_EQ(m.mouse->buttons, 0);
