@@ -11,6 +11,7 @@
 #include "app/lib/script_words.h"
 #include "app/lib/dosbox_script.h"
 #include "app/lib/dosbox_session.h"
+#include "app/lib/qmpc_drive.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void print_help() {
                  "\n"
                  "Runs the scenario FILE (- for standard input; the commands of qmpc --script)\n"
                  "on the real DOS programs in DOSBox, headless under Xvfb (--window: on $DISPLAY).\n"
-                 "  --drive DIR   drive C: (default: ~/.local/share/quillomark/realdos-c)\n"
+                 "  --drive DIR   drive C: (default: $XDG_DATA_HOME or ~/.local/share, then quillomark/realdos-c)\n"
                  "  --fresh       empty it first (only a folder holding " << MARKER << " or an empty one)\n"
                  "  --source DIR  the built drive folder to copy from (default: realdos/drive\n"
                  "                next to this program)\n"
@@ -96,10 +97,7 @@ int main(int argc, char** argv) {
     fs::path here = fs::weakly_canonical(fs::path(argv[0])).parent_path();
     if (o.source.empty()) o.source = here / "realdos" / "drive";
     o.helper = here / "realdos" / "helper" / "SCRDUMP.EXE";
-    if (o.drive.empty()) {
-        const char* home = std::getenv("HOME");
-        o.drive = fs::path(home ? home : ".") / ".local/share/quillomark/realdos-c";
-    }
+    if (o.drive.empty()) o.drive = app::data_home() / "realdos-c";
     if (std::string e = prepare_drive(o); !e.empty()) {
         std::cerr << "qmdosbox: " << e << '\n';
         return 2;

@@ -12,6 +12,7 @@
 #include "app/lib/script_words.h"
 #include "app/lib/wine_script.h"
 #include "app/lib/wine_session.h"
+#include "app/lib/qmpc_drive.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void print_help() {
                  "in Wine, headless under Xvfb. The programs are copied to C:\\QM, where the\n"
                  "launcher inside the session starts them.\n"
                  "  --prefix DIR  the Wine prefix, made once and reused\n"
-                 "                (default: ~/.local/share/quillomark/realwin-prefix)\n"
+                 "                (default: $XDG_DATA_HOME or ~/.local/share, then quillomark/realwin-prefix)\n"
                  "  --fresh       a new prefix (only a folder holding " << MARKER << " is removed)\n"
                  "  --source DIR  the built drive folder (default: realwin/drive next to this program)\n"
                  "Exit 0 when every expectation held, else 1 with a message naming the line.\n";
@@ -75,10 +76,7 @@ int main(int argc, char** argv) {
     }
     fs::path here = fs::weakly_canonical(fs::path(argv[0])).parent_path();
     if (o.source.empty()) o.source = here / "realwin" / "drive";
-    if (o.prefix.empty()) {
-        const char* home = std::getenv("HOME");
-        o.prefix = fs::path(home ? home : ".") / ".local/share/quillomark/realwin-prefix";
-    }
+    if (o.prefix.empty()) o.prefix = app::data_home() / "realwin-prefix";
     o.prefix = fs::absolute(o.prefix);
     if (std::string e = prepare_prefix(o); !e.empty()) {
         std::cerr << "qmwine: " << e << '\n';

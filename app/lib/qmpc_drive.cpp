@@ -131,13 +131,15 @@ std::string fill(const fs::path& folder, const fs::path& data, bool mark) {
 
 }  // namespace
 
-fs::path default_drive_folder() {
+fs::path data_home() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return fs::path(xdg) / "quillomark" / "drive-c";
+    if (xdg && *xdg) return fs::path(xdg) / "quillomark";
     const char* home = std::getenv("HOME");
     fs::path base = home && *home ? fs::path(home) : fs::current_path();
-    return base / ".local" / "share" / "quillomark" / "drive-c";
+    return base / ".local" / "share" / "quillomark";
 }
+
+fs::path default_drive_folder() { return data_home() / "drive-c"; }
 
 fs::path find_data_folder(const fs::path& executable) {
     std::error_code ec;

@@ -7,7 +7,10 @@
 
 namespace app {
 
-// $XDG_DATA_HOME/quillomark/drive-c, or ~/.local/share/quillomark/drive-c.
+// Where the host programs keep their folders: $XDG_DATA_HOME/quillomark, or
+// ~/.local/share/quillomark.
+std::filesystem::path data_home();
+// data_home()/drive-c.
 std::filesystem::path default_drive_folder();
 
 // The data files built from data/, found next to the qmpc executable
